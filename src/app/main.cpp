@@ -1,0 +1,86 @@
+// cellrally: the game program. Parses the command line, sets up the data directory,
+// the store and the engine, boots the build list's scene 0 (or one scene file), and
+// runs the frame loop headless or, where the window backend is built and a display
+// exists, in a window.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/loop/Engine.h"
+#include "platform/scene/Dump.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+int Run(const cr::app::RunOptions& opt) {
+  using namespace cr;
+  if (!opt.dataDir.empty()) DataDir::SetOverride(opt.dataDir);
+  try {
+    Prefs::Open(DataDir::File("prefs.json"));
+    Analytics::SetFile(DataDir::File("analytics.jsonl"));
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+    return 1;
+  }
+  if (opt.seed) Random::Seed(*opt.seed);
+
+  EngineConfig config;
+  config.assetsDir = !opt.assetsDir.empty() ? opt.assetsDir : CELLRALLY_DEFAULT_ASSETS;
+  config.headless = true;
+  config.fixedDeltaTime = opt.fixedDt > 0 ? opt.fixedDt : 1.0 / 60;
+  Engine engine(config);
+
+  try {
+    engine.scenes().LoadBuildList();
+  } catch (const std::exception& e) {
+    if (opt.scene.empty()) {
+      Log::Error(e.what());
+      return 1;
+    }
+  }
+  const bool loaded = opt.scene.empty() ? engine.scenes().LoadSceneNow(0) : engine.scenes().LoadSceneFileNow(opt.scene);
+  if (!loaded) return 1;
+
+  if (!opt.headless) Log::Info("no window in this build: running headless");
+  if (opt.frames) {
+    engine.RunFrames(int(*opt.frames));
+  } else {
+    engine.RunSeconds(opt.seconds.value_or(5.0));
+  }
+
+  if (!opt.dump.empty()) {
+    std::ofstream out(opt.dump);
+    if (!out) {
+      Log::Error("cannot write the dump to " + opt.dump);
+      return 1;
+    }
+    out << DumpWorld(engine.world()).dump(2) << "\n";
+  }
+  engine.Quit();
+  Prefs::Close();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cr::app::RunOptions options;
+  try {
+    options = cr::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "cellrally: %s\n%s", e.what(), cr::app::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(cr::app::UsageText(), stdout);
+    return 0;
+  }
+  return Run(options);
+}

@@ -1,0 +1,40 @@
+#include "platform/core/Handle.h"
+
+namespace cr {
+
+std::vector<HandleTable::Slot>& HandleTable::Slots() {
+  static std::vector<Slot> slots(1);  // slot 0 stays empty
+  return slots;
+}
+
+std::vector<uint32_t>& HandleTable::FreeList() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+
+Handle HandleTable::Register(Trackable* target) {
+  auto& slots = Slots();
+  auto& free = FreeList();
+  uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots.size());
+    slots.push_back({});
+  }
+  Slot& s = slots[index];
+  s.target = target;
+  ++s.generation;
+  return {index, s.generation};
+}
+
+void HandleTable::Unregister(Handle h) {
+  auto& slots = Slots();
+  if (h.index == 0 || h.index >= slots.size() || slots[h.index].generation != h.generation) return;
+  slots[h.index].target = nullptr;
+  ++slots[h.index].generation;  // dead handles never match again
+  FreeList().push_back(h.index);
+}
+
+}  // namespace cr

@@ -1,0 +1,54 @@
+// Generational handles: every scene thing (object, component) is Trackable and gets a
+// handle on construction. A handle outlives its target and then resolves to nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace cr {
+
+struct Handle {
+  uint32_t index = 0;  // 0 is never a live slot
+  uint32_t generation = 0;
+  explicit operator bool() const { return index != 0; }
+  bool operator==(const Handle&) const = default;
+};
+
+class Trackable;
+
+// The process-wide table behind handles. Slots are reused with a new generation, so a
+// stale handle never resolves to a newer thing in the same slot.
+class HandleTable {
+ public:
+  static Handle Register(Trackable* target);
+  static void Unregister(Handle h);
+  static Trackable* Resolve(Handle h) {
+    auto& t = Slots();
+    if (h.index == 0 || h.index >= t.size()) return nullptr;
+    const Slot& s = t[h.index];
+    return s.generation == h.generation ? s.target : nullptr;
+  }
+
+ private:
+  struct Slot {
+    Trackable* target = nullptr;
+    uint32_t generation = 0;
+  };
+  static std::vector<Slot>& Slots();
+  static std::vector<uint32_t>& FreeList();
+};
+
+// Base of everything a Ref can point at. Not copyable: a copy would be a new thing.
+class Trackable {
+ public:
+  Trackable() : handle_(HandleTable::Register(this)) {}
+  Trackable(const Trackable&) = delete;
+  Trackable& operator=(const Trackable&) = delete;
+  virtual ~Trackable() { HandleTable::Unregister(handle_); }
+  Handle handle() const { return handle_; }
+
+ private:
+  Handle handle_;
+};
+
+}  // namespace cr

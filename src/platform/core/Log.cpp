@@ -1,0 +1,62 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace cr {
+namespace {
+struct LogState {
+  bool echo = true;
+  int nextId = 0;
+  std::map<int, Log::Sink> sinks;
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+const char* Prefix(LogLevel l) {
+  switch (l) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    default: return "";
+  }
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+  if (s.sinks.empty()) return;
+  LogLine line{level, std::string(text)};
+  auto sinks = s.sinks;
+  for (auto& [id, sink] : sinks) sink(line);
+}
+
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+int Log::AddSink(Sink sink) {
+  auto& s = State();
+  s.sinks[++s.nextId] = std::move(sink);
+  return s.nextId;
+}
+
+void Log::RemoveSink(int id) { State().sinks.erase(id); }
+
+LogCapture::LogCapture() : sink_(Log::AddSink([this](const LogLine& l) { lines_.push_back(l); })) {}
+LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int LogCapture::Count(std::string_view text) const {
+  int n = 0;
+  for (auto& l : lines_) n += l.text == text;
+  return n;
+}
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+}  // namespace cr

@@ -1,0 +1,28 @@
+#include "platform/core/Random.h"
+
+#include <random>
+
+namespace cr {
+namespace {
+std::mt19937_64& Engine() {
+  static std::mt19937_64 engine(0x5eedu);
+  return engine;
+}
+}  // namespace
+
+void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+
+float Random::Range(float min, float max) {
+  if (max <= min) return min;
+  // 24 random bits over [0, 2^24] inclusive give an exactly closed range.
+  std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
+  return min + (max - min) * (float(d(Engine())) / float(1u << 24));
+}
+
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<int> d(min, max - 1);
+  return d(Engine());
+}
+
+}  // namespace cr

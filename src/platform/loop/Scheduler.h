@@ -1,0 +1,83 @@
+// Scheduler: the routines started on components, their waits, and calls by name after
+// a delay. Timed waits, condition waits and delayed calls share one queue ordered by
+// the moment they began, so those that come due in the same frame run in that order.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/loop/Routine.h"
+#include "platform/loop/Time.h"
+
+namespace cr {
+
+class Component;
+
+class Scheduler {
+ public:
+  explicit Scheduler(const TimeState& time) : time_(time) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Starts `routine` for `owner` and runs it up to its first wait.
+  RoutineHandle Start(Component* owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAllOf(Handle owner);
+  bool IsRunning(RoutineHandle handle) const;
+  size_t RunningCount() const { return records_.size(); }
+
+  // Calls `method` (registered on the owner's type) after `delay` scaled seconds.
+  void CallLater(Component* owner, std::string method, double delay);
+  void CancelCalls(Handle owner, const std::string& method);  // empty method: all
+  bool IsCallPending(Handle owner, const std::string& method) const;
+
+  // Used by the waits of the routine that is running now.
+  void WaitTime(std::coroutine_handle<> h, double seconds);
+  void WaitCondition(std::coroutine_handle<> h, std::function<bool()> condition);
+  void WaitEndOfFrame(std::coroutine_handle<> h);
+  uint64_t CurrentRecord() const { return running_.empty() ? 0 : running_.back(); }
+
+  void RunDue();         // frame phase 5
+  void RunEndOfFrame();  // frame phase 8
+
+ private:
+  struct Record {
+    Handle owner;
+    std::coroutine_handle<> root;
+    bool stopped = false;
+  };
+  struct Entry {
+    enum Kind { Resume, Condition, Call } kind = Resume;
+    uint64_t seq = 0;
+    uint64_t beginFrame = 0;
+    double due = 0;
+    uint64_t record = 0;          // Resume, Condition
+    std::coroutine_handle<> handle;
+    std::function<bool()> condition;
+    Handle owner;                 // Call
+    std::string method;
+    bool done = false;
+  };
+  void Resume(uint64_t record, std::coroutine_handle<> h);
+  void Finish(uint64_t record);
+  void Destroy(uint64_t record);
+  bool Due(const Entry& e) const;
+  Entry NewEntry(Entry::Kind kind, double due);
+  void InvokeCall(const Entry& e);
+
+  const TimeState& time_;
+  std::unordered_map<uint64_t, Record> records_;
+  std::vector<Entry> queue_;
+  std::vector<Entry> endOfFrame_;
+  std::vector<uint64_t> running_;
+  uint64_t nextRecord_ = 0;
+  uint64_t nextSeq_ = 0;
+};
+
+}  // namespace cr

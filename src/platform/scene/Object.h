@@ -1,0 +1,131 @@
+// Object: a named node of the scene graph with a layer, an active flag, a Transform and
+// its components. Objects are made by the World (scene loading, templates, NewObject)
+// and destroyed with Object::Destroy, which takes effect at the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+
+namespace cr {
+
+class Component;
+class Transform;
+class World;
+
+class Object : public Trackable {
+ public:
+  explicit Object(std::string name = "Object");
+  ~Object() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool IsActiveSelf() const { return activeSelf_; }
+  bool IsActiveInHierarchy() const;
+  // Deactivating calls OnDisable on the enabled components below and stops their
+  // routines; activating creates (OnCreate) components that never were, then OnEnable.
+  void SetActive(bool active);
+
+  Transform& transform() const { return *transform_; }
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  Component* AddComponentPtr(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  // First component of type T (or derived from it), or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Removes one component at the end of the frame.
+  static void DestroyComponent(Component* c);
+  // Destroys the object and its children at the end of this frame.
+  static void Destroy(Object* o);
+  bool IsDestroying() const { return destroying_; }
+
+  // The object's path from its root, names joined by '/'.
+  std::string Path() const;
+  // Finds a descendant by a relative path of names ("Cover/Glass").
+  Object* Find(const std::string& relativePath) const;
+
+  World* world() const { return world_; }
+  int sceneId() const { return sceneId_; }  // -1: survives scene loads
+
+ private:
+  friend class World;
+  friend class Component;
+  friend class Transform;
+  friend struct ObjectTree;
+  void Attach(std::unique_ptr<Component> c);
+
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  bool live_ = false;  // owned by a world
+  bool dead_ = false;  // destroyed; freed at the end of the flush
+  World* world_ = nullptr;
+  int sceneId_ = 0;
+  Transform* transform_ = nullptr;  // components_[0]
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace cr
+
+#include "platform/scene/Transform.h"
+
+namespace cr {
+
+template <class T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (Transform* child : transform().children())
+    if (auto* t = child->object()->template GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !IsActiveInHierarchy()) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (Transform* child : transform().children())
+    for (T* t : child->object()->template GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+}  // namespace cr

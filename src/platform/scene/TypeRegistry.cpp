@@ -1,0 +1,110 @@
+#include "platform/scene/TypeRegistry.h"
+
+#include <stdexcept>
+
+#include "platform/scene/Component.h"
+
+namespace cr {
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeInfo& TypeRegistry::Add(const std::string& name, std::type_index type) {
+  if (byName_.count(name)) throw std::logic_error("type registered twice: " + name);
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->type = type;
+  TypeInfo* raw = info.get();
+  byName_[name] = std::move(info);
+  byType_[type] = raw;
+  return *raw;
+}
+
+EnumInfo& TypeRegistry::AddEnum(const std::string& name, std::type_index type) {
+  auto& slot = enums_[type];
+  slot = std::make_unique<EnumInfo>();
+  slot->name = name;
+  return *slot;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+  auto it = enums_.find(type);
+  return it == enums_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& [n, t] : byName_) out.push_back(t.get());
+  return out;
+}
+
+const TypeInfo* TypeInfo::base() const {
+  if (baseType == typeid(void)) return nullptr;
+  return TypeRegistry::Get().Find(baseType);
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& field) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (auto& f : t->fields)
+      if (f.name == field) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (auto& m : t->methods)
+      if (m.name == method) return &m;
+  return nullptr;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
+  if (const TypeInfo* b = base()) b->ForEachField(fn);
+  for (auto& f : fields) fn(f);
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    if (t == other) return true;
+  return false;
+}
+
+const std::string* EnumInfo::NameOf(int v) const {
+  for (auto& [n, value] : values)
+    if (value == v) return &n;
+  return nullptr;
+}
+
+const int* EnumInfo::ValueOf(const std::string& n) const {
+  for (auto& [name, value] : values)
+    if (name == n) return &value;
+  return nullptr;
+}
+
+const TypeInfo* FindTypeInfo(std::type_index type) { return TypeRegistry::Get().Find(type); }
+const EnumInfo* FindEnumInfo(std::type_index type) { return TypeRegistry::Get().FindEnum(type); }
+std::string TypeNameOf(std::type_index type) {
+  if (auto* t = TypeRegistry::Get().Find(type)) return t->name;
+  if (auto* e = TypeRegistry::Get().FindEnum(type)) return e->name;
+  return type.name();
+}
+
+const TypeInfo* Component::Type() const { return TypeRegistry::Get().Find(typeid(*this)); }
+
+CR_REGISTER_TYPES(Component) {
+  RegisterRecord<Component>("Component")
+      .Property<bool>("enabled", &Component::enabled, &Component::SetEnabled);
+}
+
+}  // namespace cr

@@ -1,0 +1,189 @@
+// The type registry: each component and each authored record describes its fields and
+// its callable methods once, by name. That one description serves scene and template
+// loading, template cloning, calls by name (CallLater, UI button bindings) and the state
+// dump. Registration lives next to the type, in its .cpp:
+//
+//   CR_REGISTER_TYPES(Stack) {
+//     cr::RegisterComponent<Stack>("Stack")
+//         .Field("floors", &Stack::floors)
+//         .Method("BuildStack", &Stack::BuildStack);
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace cr {
+
+using Json = nlohmann::json;
+class Component;
+class ReadContext;
+class CloneContext;
+
+struct FieldInfo {
+  std::string name;
+  std::function<Json(const void* owner)> write;
+  std::function<void(void* owner, const Json& value, ReadContext& ctx)> read;
+  std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
+};
+
+struct MethodInfo {
+  std::string name;
+  // The argument is null for methods without one, else a bool, number or string.
+  std::function<void(void* owner, const Json& arg)> call;
+  bool takesArgument = false;
+  void Invoke(void* owner, const Json& arg) const { call(owner, arg); }
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::function<std::unique_ptr<Component>()> createComponent;  // components only
+
+  const TypeInfo* base() const;
+  bool IsComponent() const { return bool(createComponent) || name == "Component"; }
+  // Looks in this type, then in its bases.
+  const FieldInfo* FindField(const std::string& field) const;
+  const MethodInfo* FindMethod(const std::string& method) const;
+  // Base fields first.
+  void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+  bool IsA(const TypeInfo* other) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+  const std::string* NameOf(int v) const;
+  const int* ValueOf(const std::string& n) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  TypeInfo& Add(const std::string& name, std::type_index type);
+  EnumInfo& AddEnum(const std::string& name, std::type_index type);
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  const EnumInfo* FindEnum(std::type_index type) const;
+  std::vector<const TypeInfo*> All() const;
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+};
+
+template <class T>
+const TypeInfo* TypeOf() {
+  return TypeRegistry::Get().Find(typeid(T));
+}
+
+}  // namespace cr
+
+#include "platform/scene/Codec.h"
+
+namespace cr {
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.baseType = typeid(B);
+    return *this;
+  }
+
+  template <class F>
+  TypeBuilder& Field(std::string name, F T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.write = [member](const void* o) { return Codec<F>::Write(static_cast<const T*>(o)->*member); };
+    f.read = [member](void* o, const Json& v, ReadContext& ctx) {
+      Codec<F>::Read(v, static_cast<T*>(o)->*member, ctx);
+    };
+    f.copy = [member](void* d, const void* s, CloneContext& ctx) {
+      Codec<F>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field behind a getter and a setter (such as `enabled`, which has side effects).
+  template <class V, class G, class S>
+  TypeBuilder& Property(std::string name, G getter, S setter) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.write = [getter](const void* o) { return Codec<V>::Write((static_cast<const T*>(o)->*getter)()); };
+    f.read = [setter](void* o, const Json& v, ReadContext& ctx) {
+      V value{};
+      Codec<V>::Read(v, value, ctx);
+      (static_cast<T*>(o)->*setter)(value);
+    };
+    f.copy = [getter, setter](void* d, const void* s, CloneContext&) {
+      (static_cast<T*>(d)->*setter)((static_cast<const T*>(s)->*getter)());
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& Method(std::string name, void (T::*m)()) {
+    info_.methods.push_back({std::move(name), [m](void* o, const Json&) { (static_cast<T*>(o)->*m)(); }, false});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& Method(std::string name, void (T::*m)(A)) {
+    using V = std::decay_t<A>;
+    info_.methods.push_back({std::move(name),
+                             [m](void* o, const Json& arg) {
+                               V v{};
+                               if (!arg.is_null()) v = arg.get<V>();
+                               (static_cast<T*>(o)->*m)(v);
+                             },
+                             true});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeBuilder<T> RegisterRecord(const std::string& name) {
+  return TypeBuilder<T>(TypeRegistry::Get().Add(name, typeid(T)));
+}
+
+template <class T>
+TypeBuilder<T> RegisterComponent(const std::string& name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+  info.baseType = typeid(Component);
+  return TypeBuilder<T>(info);
+}
+
+template <class E>
+void RegisterEnum(const std::string& name, std::initializer_list<std::pair<const char*, E>> values) {
+  EnumInfo& info = TypeRegistry::Get().AddEnum(name, typeid(E));
+  for (auto& [n, v] : values) info.values.emplace_back(n, int(v));
+}
+
+}  // namespace cr
+
+#define CR_REGISTER_TYPES(tag)                                         \
+  static void crRegisterTypes_##tag();                                 \
+  [[maybe_unused]] static const int crRegisterTypesDummy_##tag =       \
+      (crRegisterTypes_##tag(), 0);                                    \
+  static void crRegisterTypes_##tag()

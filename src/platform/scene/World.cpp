@@ -1,0 +1,320 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/loop/Engine.h"
+
+namespace cr {
+namespace {
+void Walk(Object* o, const std::function<void(Object*)>& fn) {
+  fn(o);
+  // Children may change while we call out; walk a copy.
+  auto children = o->transform().children();
+  for (Transform* c : children) Walk(c->object(), fn);
+}
+}  // namespace
+
+World::~World() { DestroyAllNow(); }
+
+void World::Register(Object* o, int sceneId) {
+  o->world_ = this;
+  o->live_ = true;
+  o->sceneId_ = sceneId;
+  for (auto& c : o->components_) {
+    if (c.get() == o->transform_) continue;
+    c->orderIndex_ = order_.size();
+    order_.push_back(c.get());
+  }
+}
+
+Object* World::NewObject(std::string name, Transform* parent) {
+  auto o = std::make_unique<Object>(std::move(name));
+  Object* raw = o.get();
+  owned_.push_back(std::move(o));
+  Register(raw, parent ? parent->object()->sceneId() : currentScene_);
+  if (parent) raw->transform().SetParent(parent, false);
+  return raw;
+}
+
+std::vector<Object*> World::Adopt(ObjectTree tree, Transform* parent, int sceneId) {
+  for (auto& o : tree.objects) {
+    Register(o.get(), sceneId);
+    owned_.push_back(std::move(o));
+  }
+  if (parent)
+    for (Object* r : tree.roots) r->transform().SetParent(parent, false);
+  return tree.roots;
+}
+
+void World::CreateAndEnable(Object* o) {
+  // Components added during these calls are attached (and created) by OnComponentAttached.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c == o->transform_ || c->removing_) continue;
+    if (!o->IsActiveInHierarchy() || o->dead_) return;
+    if (!c->created_) {
+      c->created_ = true;
+      c->OnCreate();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && o->IsActiveInHierarchy() && !o->dead_) {
+      c->enabledCalled_ = true;
+      if (!c->started_) unstarted_.push_back(c->handle());
+      c->OnEnable();
+    }
+  }
+}
+
+void World::Awaken(const std::vector<Object*>& roots) {
+  std::vector<Handle> handles;
+  for (Object* r : roots) Walk(r, [&](Object* o) { handles.push_back(o->handle()); });
+  for (Handle h : handles) {
+    auto* o = static_cast<Object*>(HandleTable::Resolve(h));
+    if (o && !o->dead_ && o->IsActiveInHierarchy()) CreateAndEnable(o);
+  }
+}
+
+void World::OnComponentAttached(Component* c) {
+  Object* o = c->object();
+  c->orderIndex_ = order_.size();
+  order_.push_back(c);
+  if (!o->IsActiveInHierarchy() || o->dead_) return;
+  c->created_ = true;
+  c->OnCreate();
+  if (c->enabled_ && !c->enabledCalled_ && o->IsActiveInHierarchy()) {
+    c->enabledCalled_ = true;
+    if (!c->started_) unstarted_.push_back(c->handle());
+    c->OnEnable();
+  }
+}
+
+void World::OnActiveChanged(Object* o, bool wasActive) {
+  const bool now = o->IsActiveInHierarchy();
+  if (now == wasActive) return;
+  if (now)
+    ActivateTree(o);
+  else
+    DeactivateTree(o);
+}
+
+void World::ActivateTree(Object* root) {
+  std::vector<Handle> handles;
+  Walk(root, [&](Object* o) { handles.push_back(o->handle()); });
+  for (Handle h : handles) {
+    auto* o = static_cast<Object*>(HandleTable::Resolve(h));
+    if (o && !o->dead_ && o->IsActiveInHierarchy()) CreateAndEnable(o);
+  }
+}
+
+void World::DeactivateTree(Object* root) {
+  std::vector<Component*> comps;
+  Walk(root, [&](Object* o) {
+    for (auto& c : o->components_) comps.push_back(c.get());
+  });
+  std::vector<Handle> handles;
+  for (Component* c : comps) handles.push_back(c->handle());
+  for (Handle h : handles) {
+    auto* c = static_cast<Component*>(HandleTable::Resolve(h));
+    if (!c) continue;
+    // Routines die with their object's activity, even on a disabled component.
+    if (engine_) engine_->scheduler().StopAllOf(h);
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
+void World::EnableComponent(Component* c) {
+  Object* o = c->object();
+  if (o->dead_ || !o->IsActiveInHierarchy()) return;
+  if (!c->created_) {
+    c->created_ = true;
+    c->OnCreate();
+  }
+  if (!c->enabledCalled_ && c->enabled_) {
+    c->enabledCalled_ = true;
+    if (!c->started_) unstarted_.push_back(c->handle());
+    c->OnEnable();
+  }
+}
+
+void World::DisableComponent(Component* c) {
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void World::RunStarts() {
+  std::vector<Handle> now;
+  now.swap(unstarted_);
+  for (Handle h : now) {
+    auto* c = static_cast<Component*>(HandleTable::Resolve(h));
+    if (!c || c->started_ || c->removing_) continue;
+    if (!c->IsActiveAndEnabled()) continue;  // queued again when enabled
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::RunUpdates() {
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (!c || !c->started_ || c->removing_ || !c->IsActiveAndEnabled()) continue;
+    c->Update();
+  }
+}
+
+void World::QueueDestroy(Object* o) {
+  if (o->destroying_) return;
+  Walk(o, [](Object* x) { x->destroying_ = true; });
+  destroyQueue_.push_back(o->handle());
+}
+
+void World::QueueDestroy(Component* c) {
+  if (c->removing_) return;
+  c->removing_ = true;
+  componentDestroyQueue_.push_back(c->handle());
+}
+
+void World::Retire(Component* c) {
+  if (engine_) {
+    engine_->scheduler().StopAllOf(c->handle());
+    engine_->scheduler().CancelCalls(c->handle(), {});
+  }
+  if (c->orderIndex_ < order_.size() && order_[c->orderIndex_] == c) {
+    order_[c->orderIndex_] = nullptr;
+    ++holes_;
+  }
+}
+
+void World::DestroyComponentNow(Component* c) {
+  Object* o = c->object();
+  Handle h = c->handle();
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (!HandleTable::Resolve(h)) return;
+  if (c->created_) c->OnDestroy();
+  Retire(c);
+  std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void World::DestroyNow(Object* root) {
+  if (root->dead_) return;
+  std::vector<Object*> objs;
+  Walk(root, [&](Object* o) { objs.push_back(o); });
+  for (Object* o : objs) o->destroying_ = true;
+  // Disable, then destroy, every component of the tree, parents first.
+  for (Object* o : objs)
+    for (auto& c : o->components_)
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+  for (Object* o : objs)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_) c->OnDestroy();
+    }
+  for (Object* o : objs) {
+    for (auto& c : o->components_) Retire(c.get());
+    o->dead_ = true;
+  }
+  if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
+  root->transform().parent_ = nullptr;
+  destroyedAny_ = true;
+}
+
+void World::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Handle> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Handle h : comps)
+      if (auto* c = static_cast<Component*>(HandleTable::Resolve(h))) DestroyComponentNow(c);
+    std::vector<Handle> objs;
+    objs.swap(destroyQueue_);
+    for (Handle h : objs)
+      if (auto* o = static_cast<Object*>(HandleTable::Resolve(h))) DestroyNow(o);
+  }
+  Compact();
+}
+
+void World::Compact() {
+  if (destroyedAny_) {
+    destroyedAny_ = false;
+    std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->dead_; });
+  }
+  if (holes_ > 64 && holes_ * 2 > order_.size()) {
+    std::erase(order_, nullptr);
+    for (size_t i = 0; i < order_.size(); ++i) order_[i]->orderIndex_ = i;
+    holes_ = 0;
+  }
+}
+
+void World::UnloadScene(int sceneId) {
+  for (Object* r : Roots())
+    if (r->sceneId_ == sceneId && !r->dead_) DestroyNow(r);
+  Compact();
+}
+
+void World::DestroyAllNow() {
+  for (Object* r : Roots())
+    if (!r->dead_) DestroyNow(r);
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  Compact();
+}
+
+void World::QuitAll() {
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = order_[i]; c && c->created_) c->OnQuit();
+}
+
+void World::KeepAcrossSceneLoads(Object* o) {
+  o->transform().SetParent(nullptr, true);
+  Walk(o, [](Object* x) { x->sceneId_ = -1; });
+}
+
+std::vector<Object*> World::Roots() const {
+  std::vector<Object*> out;
+  for (auto& o : owned_)
+    if (!o->dead_ && !o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<Object*> World::AllObjects() const {
+  // Tree order: roots in creation order, then each one's children.
+  std::vector<Object*> out;
+  for (Object* r : Roots()) Walk(r, [&](Object* o) { out.push_back(o); });
+  return out;
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  for (auto& o : owned_) n += !o->dead_;
+  return n;
+}
+
+Object* World::FindByPath(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string rootName = path.substr(0, slash);
+  for (auto& o : owned_) {
+    if (o->dead_ || o->transform().parent() || o->name() != rootName) continue;
+    if (slash == std::string::npos) return o.get();
+    if (Object* found = o->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Object* World::FindByName(const std::string& name) const {
+  for (auto& o : owned_)
+    if (!o->dead_ && o->name() == name) return o.get();
+  return nullptr;
+}
+
+}  // namespace cr

@@ -1,0 +1,101 @@
+// World: owns every live object and drives the component lifecycle. Objects are owned
+// flat; the hierarchy lives in Transform. Components are kept in creation order, the
+// order of Update.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/ObjectTree.h"
+
+namespace cr {
+
+class Engine;
+
+class World {
+ public:
+  explicit World(Engine* engine) : engine_(engine) {}
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // A new live object in the current scene, under `parent`; its components are created
+  // as they are added.
+  Object* NewObject(std::string name, Transform* parent = nullptr);
+
+  // Takes ownership of a dormant tree and places its roots under `parent` (local values
+  // kept). Awaken() then runs the lifecycle; a scene load adopts the whole scene first
+  // and awakens it afterwards, so every OnCreate runs before any Start.
+  std::vector<Object*> Adopt(ObjectTree tree, Transform* parent, int sceneId);
+  // OnCreate then OnEnable of each component of each object active in the hierarchy,
+  // in tree order.
+  void Awaken(const std::vector<Object*>& roots);
+
+  void RunStarts();       // frame phase 3
+  void RunUpdates();      // frame phase 4
+  void FlushDestroyed();  // frame phase 9
+  void QueueDestroy(Object* o);
+  void QueueDestroy(Component* c);
+
+  // Destroys at once every object of scene `sceneId`, except those kept across loads.
+  void UnloadScene(int sceneId);
+  void DestroyAllNow();
+  void QuitAll();  // OnQuit of every created component, in creation order
+
+  void KeepAcrossSceneLoads(Object* o);
+  int currentSceneId() const { return currentScene_; }
+  void SetCurrentSceneId(int id) { currentScene_ = id; }
+
+  std::vector<Object*> Roots() const;
+  std::vector<Object*> AllObjects() const;
+  // A live object by its path from a root ("Board/Stack 1").
+  Object* FindByPath(const std::string& path) const;
+  Object* FindByName(const std::string& name) const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (Component* c : order_)
+      if (c && !c->object()->IsDestroying() && (includeInactive || c->object()->IsActiveInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : order_)
+      if (c && !c->object()->IsDestroying() && (includeInactive || c->object()->IsActiveInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  size_t ObjectCount() const;
+  Engine* engine() const { return engine_; }
+
+  // Lifecycle hooks used by Object, Component and Transform.
+  void OnComponentAttached(Component* c);
+  void OnActiveChanged(Object* o, bool wasActiveInHierarchy);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+
+ private:
+  void Register(Object* o, int sceneId);
+  void CreateAndEnable(Object* o);
+  void ActivateTree(Object* o);
+  void DeactivateTree(Object* o);
+  void DestroyNow(Object* o);
+  void DestroyComponentNow(Component* c);
+  void Retire(Component* c);
+  void Compact();
+
+  Engine* engine_;
+  std::vector<std::unique_ptr<Object>> owned_;
+  std::vector<Component*> order_;
+  std::vector<Handle> unstarted_;
+  std::vector<Handle> destroyQueue_;
+  std::vector<Handle> componentDestroyQueue_;
+  int currentScene_ = 0;
+  size_t holes_ = 0;
+  bool destroyedAny_ = false;
+};
+
+}  // namespace cr

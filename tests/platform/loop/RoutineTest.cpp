@@ -1,0 +1,219 @@
+// The frame loop's order and the rules of routines, waits and calls by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/loop/Routine.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/testing/Harness.h"
+
+namespace cr {
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+void Trace(const std::string& s) {
+  if (gTrace) gTrace->push_back(s);
+}
+
+class Probe : public Component {
+ public:
+  std::string tag = "p";
+  std::function<void(Probe&)> onUpdate;
+  int called = 0;
+  void Start() override { Trace(tag + ":Start"); }
+  void Update() override {
+    Trace(tag + ":Update");
+    if (onUpdate) {
+      auto fn = std::move(onUpdate);
+      onUpdate = nullptr;
+      fn(*this);
+    }
+  }
+  void OnDisable() override { Trace(tag + ":OnDisable"); }
+  void OnDestroy() override { Trace(tag + ":OnDestroy"); }
+  void Ping() {
+    ++called;
+    Trace(tag + ":Ping@" + std::to_string(Time::frameCount()));
+  }
+
+  Routine WaitThenMark(double seconds, std::string mark) {
+    Trace(tag + ":begin " + mark);
+    co_await WaitSeconds(seconds);
+    Trace(mark + "@" + std::to_string(Time::frameCount()));
+  }
+  Routine EndOfFrame() {
+    co_await WaitEndOfFrame();
+    Trace(tag + ":EndOfFrame");
+  }
+  Routine Child(std::vector<int>& out) {
+    out.push_back(1);
+    co_await WaitNextFrame();
+    out.push_back(2);
+  }
+  Routine Parent(std::vector<int>& out) {
+    out.push_back(0);
+    co_await Child(out);
+    out.push_back(3);
+  }
+};
+
+CR_REGISTER_TYPES(LoopProbe) { RegisterComponent<Probe>("LoopProbe").Method("Ping", &Probe::Ping); }
+
+class LoopTest : public ::testing::Test {
+ protected:
+  LoopTest() : h(CELLRALLY_ASSETS_DIR, 0.1) { gTrace = &trace; }
+  ~LoopTest() override { gTrace = nullptr; }
+  Probe* MakeProbe(const std::string& tag) {
+    auto* p = h.world().NewObject(tag)->AddComponent<Probe>();
+    p->tag = tag;
+    return p;
+  }
+  std::vector<std::string> trace;
+  testing::Harness h;
+};
+
+TEST_F(LoopTest, RoutineRunsAtOnceUpToItsFirstWait) {
+  Probe* p = MakeProbe("p");
+  p->StartRoutine(p->WaitThenMark(0, "m"));
+  EXPECT_EQ(trace, std::vector<std::string>{"p:begin m"});
+}
+
+struct WaitCase {
+  double seconds;
+  uint64_t frame;  // the frame it resumes on, begun in the Update of frame 1 (time 0.1)
+};
+
+TEST_F(LoopTest, WaitOfSecondsEndsOnTheFirstFrameAtOrAfterItsTime) {
+  const std::vector<WaitCase> cases = {{0, 2}, {0.05, 2}, {0.1, 2}, {0.15, 3}, {0.3, 4}, {1.0, 11}};
+  for (const WaitCase& c : cases) {
+    trace.clear();
+    testing::Harness fresh(CELLRALLY_ASSETS_DIR, 0.1);
+    auto* p = fresh.world().NewObject("p")->AddComponent<Probe>();
+    p->onUpdate = [&](Probe& self) { self.StartRoutine(self.WaitThenMark(c.seconds, "m")); };
+    fresh.Step(12);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "m@" + std::to_string(c.frame)), trace.end())
+        << "wait " << c.seconds;
+  }
+}
+
+TEST_F(LoopTest, WaitsEndingInOneFrameResumeInTheOrderTheyBegan) {
+  Probe* a = MakeProbe("a");
+  Probe* b = MakeProbe("b");
+  // b begins a longer wait first; a begins a shorter one later; both end on frame 4.
+  b->StartRoutine(b->WaitThenMark(0.35, "b"));
+  h.Step();
+  a->StartRoutine(a->WaitThenMark(0.25, "a"));
+  trace.clear();
+  h.Step(4);
+  std::vector<std::string> resumed;
+  for (auto& t : trace)
+    if (t.find('@') != std::string::npos) resumed.push_back(t);
+  EXPECT_EQ(resumed, (std::vector<std::string>{"b@4", "a@4"}));
+}
+
+TEST_F(LoopTest, PhaseOrderWithinAFrame) {
+  Probe* p = MakeProbe("p");
+  p->onUpdate = [&](Probe& self) {
+    self.StartRoutine(self.WaitThenMark(0, "due"));
+    self.StartRoutine(self.EndOfFrame());
+    self.CallLater("Ping", 0);
+  };
+  h.Step(2);
+  const std::vector<std::string> expected = {"p:Start",  "p:Update", "p:begin due", "p:EndOfFrame",
+                                             "p:Update", "due@2",    "p:Ping@2"};
+  EXPECT_EQ(trace, expected);
+}
+
+TEST_F(LoopTest, TimeScaleZeroHoldsWaitsAndCallsButNotNextFrame) {
+  Probe* p = MakeProbe("p");
+  std::vector<int> steps;
+  h.Step();
+  Time::SetTimeScale(0);
+  p->StartRoutine(p->WaitThenMark(0.1, "held"));
+  p->CallLater("Ping", 0.1f);
+  p->StartRoutine(p->Parent(steps));
+  h.Step(5);
+  EXPECT_EQ(p->called, 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "held@7"), 0);
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
+  Time::SetTimeScale(1);
+  h.Step();
+  EXPECT_EQ(p->called, 1);
+}
+
+TEST_F(LoopTest, ChildRoutineRunsToItsEndBeforeTheParentGoesOn) {
+  Probe* p = MakeProbe("p");
+  std::vector<int> steps;
+  p->StartRoutine(p->Parent(steps));
+  EXPECT_EQ(steps, (std::vector<int>{0, 1}));
+  h.Step();
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(LoopTest, StoppedRoutinesNeverResume) {
+  struct Case {
+    const char* name;
+    std::function<void(Probe&, RoutineHandle)> stop;
+  };
+  const std::vector<Case> cases = {
+      {"StopRoutine", [](Probe& p, RoutineHandle r) { p.StopRoutine(r); }},
+      {"StopAllRoutines", [](Probe& p, RoutineHandle) { p.StopAllRoutines(); }},
+      {"object destroyed", [](Probe& p, RoutineHandle) { Object::Destroy(p.object()); }},
+      {"object deactivated", [](Probe& p, RoutineHandle) { p.object()->SetActive(false); }},
+      {"parent deactivated",
+       [](Probe& p, RoutineHandle) { p.transform().parent()->object()->SetActive(false); }},
+  };
+  for (auto& c : cases) {
+    trace.clear();
+    testing::Harness fresh(CELLRALLY_ASSETS_DIR, 0.1);
+    Object* parent = fresh.world().NewObject("parent");
+    auto* p = fresh.world().NewObject("p", &parent->transform())->AddComponent<Probe>();
+    RoutineHandle r = p->StartRoutine(p->WaitThenMark(0.3, "m"));
+    EXPECT_TRUE(fresh.engine().scheduler().IsRunning(r)) << c.name;
+    c.stop(*p, r);
+    fresh.Step(5);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& t) { return t.rfind("m@", 0) == 0; }), 0)
+        << c.name;
+    EXPECT_FALSE(fresh.engine().scheduler().IsRunning(r)) << c.name;
+  }
+}
+
+TEST_F(LoopTest, DisablingTheComponentKeepsItsRoutinesRunning) {
+  Probe* p = MakeProbe("p");
+  p->StartRoutine(p->WaitThenMark(0.1, "m"));
+  p->SetEnabled(false);
+  h.Step(3);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "m@1"), trace.end());
+}
+
+TEST_F(LoopTest, CallLaterByNameAndUnknownNames) {
+  Probe* p = MakeProbe("p");
+  p->CallLater("Ping", 0.25f);
+  p->CallLater("NoSuchMethod", 0);
+  EXPECT_TRUE(p->IsCallPending("Ping"));
+  h.Step(4);
+  EXPECT_EQ(p->called, 1);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "p:Ping@3"), trace.end());
+  EXPECT_TRUE(h.log().Contains("CallLater: LoopProbe has no method \"NoSuchMethod\""));
+  p->CallLater("Ping", 0.1f);
+  p->CancelCalls("Ping");
+  h.Step(3);
+  EXPECT_EQ(p->called, 1);
+}
+
+TEST_F(LoopTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  Probe* p = MakeProbe("p");
+  Ref<Probe> ref = p;
+  h.Step();
+  Object::Destroy(p->object());
+  EXPECT_TRUE(ref);
+  h.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref, nullptr);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "p:OnDestroy"), trace.end());
+}
+
+}  // namespace
+}  // namespace cr

@@ -1,0 +1,182 @@
+// Scene files, templates, references and the lifecycle across scene loads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/testing/Harness.h"
+
+namespace cr {
+namespace {
+
+enum class ProbeKind { Narrow, Wide };
+
+std::vector<std::string>* gEvents = nullptr;
+
+class SceneProbe : public Component {
+ public:
+  std::string label;
+  Ref<Object> target;
+  Ref<SceneProbe> partner;
+  ProbeKind kind = ProbeKind::Narrow;
+  std::vector<int> values;
+  Color tint;
+  Vec3 offset{0};
+  void OnCreate() override { Note("OnCreate"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (gEvents) gEvents->push_back(label + ":" + what);
+  }
+};
+
+CR_REGISTER_TYPES(SceneProbe) {
+  RegisterEnum<ProbeKind>("ProbeKind", {{"Narrow", ProbeKind::Narrow}, {"Wide", ProbeKind::Wide}});
+  RegisterComponent<SceneProbe>("SceneProbe")
+      .Field("label", &SceneProbe::label)
+      .Field("target", &SceneProbe::target)
+      .Field("partner", &SceneProbe::partner)
+      .Field("kind", &SceneProbe::kind)
+      .Field("values", &SceneProbe::values)
+      .Field("tint", &SceneProbe::tint)
+      .Field("offset", &SceneProbe::offset);
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() : h(CELLRALLY_TEST_DATA_DIR) { gEvents = &events; }
+  ~SceneTest() override { gEvents = nullptr; }
+  SceneProbe* Probe(const std::string& path) {
+    Object* o = h.Find(path);
+    return o ? o->GetComponent<SceneProbe>() : nullptr;
+  }
+  std::vector<std::string> events;
+  testing::Harness h;
+};
+
+TEST_F(SceneTest, FieldsOfEveryKindAreRead) {
+  ASSERT_TRUE(h.LoadScene("scene_a.json")) << h.log().Texts().back();
+  SceneProbe* first = Probe("First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->kind, ProbeKind::Wide);
+  EXPECT_EQ(first->values, (std::vector<int>{1, 2, 3}));
+  EXPECT_NEAR(first->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(first->offset, Vec3(1, 2, 3));
+  EXPECT_EQ(first->target.Get(), h.Find("Second"));
+  EXPECT_EQ(Probe("Second")->partner.Get(), first);
+}
+
+TEST_F(SceneTest, EveryOnCreateRunsBeforeAnyStart) {
+  ASSERT_TRUE(h.LoadScene("scene_a.json"));
+  h.Step();
+  size_t lastCreate = 0, firstStart = events.size();
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].ends_with(":OnCreate")) lastCreate = i;
+    if (events[i].ends_with(":Start")) firstStart = std::min(firstStart, i);
+  }
+  EXPECT_LT(lastCreate, firstStart);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.ends_with(":Start"); }), 4);
+}
+
+TEST_F(SceneTest, TemplateInstanceRemapsItsReferencesAndTakesOverrides) {
+  ASSERT_TRUE(h.LoadScene("scene_a.json"));
+  SceneProbe* holder = Probe("Holder A");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->label, "overridden");
+  EXPECT_EQ(holder->target.Get(), h.Find("First"));  // overridden by a scene reference
+  EXPECT_EQ(holder->partner.Get(), Probe("Holder A/Slot/Inner"));
+  EXPECT_EQ(Probe("Holder A/Slot/Inner")->label, "inner A");
+  EXPECT_EQ(h.Find("Holder A/Slot")->transform().position(), Vec3(5, 1, 0));
+}
+
+TEST_F(SceneTest, InstantiatedClonesPointInsideThemselves) {
+  ASSERT_TRUE(h.LoadScene("scene_b.json"));
+  ReadContext ctx("test", CELLRALLY_TEST_DATA_DIR);
+  auto t = Template::LoadFromFile(ctx.ResolveAssetPath("templates/holder.json"));
+  Object* a = Instantiate(*t, Vec3(1, 0, 0), Quat(1, 0, 0, 0));
+  Object* b = Instantiate(*t, &a->transform());
+  auto* pa = a->GetComponent<SceneProbe>();
+  auto* pb = b->GetComponent<SceneProbe>();
+  EXPECT_EQ(pa->target.Get(), a->Find("Slot"));
+  EXPECT_EQ(pb->target.Get(), b->Find("Slot"));
+  EXPECT_EQ(pb->partner.Get(), b->Find("Slot/Inner")->GetComponent<SceneProbe>());
+  EXPECT_EQ(t->prototype()->GetComponent<SceneProbe>()->target.Get(), t->prototype()->Find("Slot"));
+  EXPECT_EQ(b->transform().position(), Vec3(1, 0, 0));
+  // OnCreate at once, Start on the next frame.
+  EXPECT_EQ(std::count(events.begin(), events.end(), "holder:OnCreate"), 2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "holder:Start"), 0);
+  h.Step();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "holder:Start"), 2);
+}
+
+TEST_F(SceneTest, LoadingASceneDestroysTheOldOneExceptKeptObjects) {
+  ASSERT_TRUE(h.LoadScene("scene_a.json"));
+  Ref<Object> kept = h.Find("Second");
+  Ref<Object> gone = h.Find("First");
+  SceneManager::KeepAcrossSceneLoads(kept.Get());
+  h.Step();
+  events.clear();
+  h.scenes().LoadScene("scene_b.json");
+  EXPECT_TRUE(gone);  // the load waits for the end of the frame
+  h.Step();
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(kept);
+  EXPECT_NE(h.Find("B"), nullptr);
+  const auto first = std::find(events.begin(), events.end(), "first:OnDisable");
+  const auto created = std::find(events.begin(), events.end(), "b:OnCreate");
+  EXPECT_LT(first, std::find(events.begin(), events.end(), "first:OnDestroy"));
+  EXPECT_LT(std::find(events.begin(), events.end(), "first:OnDestroy"), created);
+}
+
+struct BadScene {
+  const char* name;
+  const char* json;
+  const char* message;  // part of the error
+};
+
+TEST_F(SceneTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
+  const std::vector<BadScene> cases = {
+      {"not json", "{\"objects\": [", "not valid JSON"},
+      {"no objects", "{}", "at /: expected a scene"},
+      {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+       "at /objects/0/components/0/type: unknown component type \"Nope\""},
+      {"wrong kind", R"({"objects": [{"components": [{"type": "SceneProbe", "values": [1, "x"]}]}]})",
+       "at /objects/0/components/0/values/1: expected an integer, got \"x\""},
+      {"unknown enum", R"({"objects": [{"components": [{"type": "SceneProbe", "kind": "Huge"}]}]})",
+       "expected one of ProbeKind (Narrow, Wide)"},
+      {"unknown field", R"({"objects": [{"components": [{"type": "SceneProbe", "colour": 1}]}]})",
+       "SceneProbe has no field \"colour\""},
+      {"dangling ref", R"({"objects": [{"components": [{"type": "SceneProbe", "target": "#9"}]}]})",
+       "at /objects/0/components/0/target: the reference \"#9\" names no object of this file"},
+      {"escaping template", R"({"objects": [{"template": "../../secret.json"}]})", "leaves the asset folder"},
+      {"missing template", R"({"objects": [{"template": "templates/none.json"}]})", "cannot be opened"},
+      {"bad override", R"({"objects": [{"template": "templates/holder.json", "set": {"Nope/Path:SceneProbe": {}}}]})",
+       "the template has no child \"Nope/Path\""},
+  };
+  for (const BadScene& c : cases) {
+    const std::string path = std::string(CELLRALLY_TEST_DATA_DIR) + "/bad.json";
+    std::ofstream(path) << c.json;
+    h.log().Clear();
+    EXPECT_FALSE(h.LoadScene("bad.json")) << c.name;
+    ASSERT_FALSE(h.log().Lines().empty()) << c.name;
+    const std::string& err = h.log().Lines().back().text;
+    EXPECT_NE(err.find("bad.json"), std::string::npos) << c.name << ": " << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+    std::remove(path.c_str());
+  }
+}
+
+TEST_F(SceneTest, AFailedLoadKeepsTheOldScene) {
+  ASSERT_TRUE(h.LoadScene("scene_b.json"));
+  EXPECT_FALSE(h.LoadScene("no_such_scene.json"));
+  EXPECT_NE(h.Find("B"), nullptr);
+}
+
+}  // namespace
+}  // namespace cr
