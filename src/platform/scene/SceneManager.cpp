@@ -69,6 +69,9 @@ bool SceneManager::LoadSceneFileNow(const std::string& relativePath, int buildIn
   activePath_ = relativePath;
   auto roots = w.Adopt(std::move(tree), nullptr, id);
   w.Awaken(roots);
+  // A second copy of a singleton destroys itself while it is created: let it go now,
+  // before it could start.
+  w.FlushDestroyed();
   sceneLoaded.Raise(buildIndex);
   return true;
 }
