@@ -1,0 +1,171 @@
+#include "platform/ui/Sprite.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace cr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BuiltInShape {
+  const char* name;
+  SpriteShape shape;
+  float cornerRadius;
+};
+// Rounded corners are a quarter of the 64 px sprite, kept at that size when sliced.
+constexpr BuiltInShape kBuiltIns[] = {
+    {"white", SpriteShape::White, 0},
+    {"rounded", SpriteShape::Rounded, 16},
+    {"circle", SpriteShape::Circle, 32},
+    {"pill", SpriteShape::Pill, 32},
+};
+
+constexpr std::pair<const char*, SpriteShape> kShapeNames[] = {
+    {"image", SpriteShape::Image},     {"white", SpriteShape::White}, {"rounded", SpriteShape::Rounded},
+    {"circle", SpriteShape::Circle}, {"pill", SpriteShape::Pill},
+};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& what) {
+  throw std::runtime_error(file + ": " + what);
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The pixel size from a PNG's header; the pixels are the renderer's business.
+Vec2 ReadPngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path, "cannot open the image");
+  std::array<unsigned char, 24> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() != std::streamsize(head.size()) || !std::equal(signature, signature + 8, head.begin()) ||
+      std::string(head.begin() + 12, head.begin() + 16) != "IHDR")
+    Fail(path, "not a PNG image");
+  const uint32_t w = BigEndian32(&head[16]), h = BigEndian32(&head[20]);
+  if (w == 0 || h == 0) Fail(path, "the PNG image is empty");
+  return {float(w), float(h)};
+}
+
+template <int N, class V>
+V ReadVec(const Json& j, const char* key, const std::string& file, V fallback) {
+  if (!j.contains(key)) return fallback;
+  const Json& v = j[key];
+  if (!v.is_array() || v.size() != size_t(N))
+    Fail(file, std::string("\"") + key + "\" must be a list of " + std::to_string(N) + " numbers");
+  V out{};
+  for (int i = 0; i < N; ++i) {
+    if (!v[i].is_number()) Fail(file, std::string("\"") + key + "\" must be a list of numbers");
+    out[i] = v[i].get<float>();
+  }
+  return out;
+}
+
+std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
+  const Json j = LoadJsonFile(path);
+  if (!j.is_object()) Fail(path, "a sprite file is a JSON object");
+  auto sprite = std::make_shared<Sprite>();
+  if (!j.contains("shape") || !j["shape"].is_string()) Fail(path, "\"shape\" must name a shape");
+  const std::string shape = j["shape"].get<std::string>();
+  bool known = false;
+  std::string names;
+  for (auto& [n, s] : kShapeNames) {
+    names += (names.empty() ? "" : ", ") + std::string(n);
+    if (shape == n) sprite->shape = s, known = true;
+  }
+  if (!known) Fail(path, "unknown shape \"" + shape + "\" (known: " + names + ")");
+  if (sprite->shape == SpriteShape::Image) {
+    if (!j.contains("image") || !j["image"].is_string()) Fail(path, "an image sprite needs \"image\": a PNG path");
+    sprite->imagePath = (fs::path(path).parent_path() / j["image"].get<std::string>()).lexically_normal().string();
+    sprite->size = ReadPngSize(sprite->imagePath);
+  }
+  sprite->size = ReadVec<2>(j, "size", path, sprite->size);
+  sprite->border = ReadVec<4>(j, "border", path, sprite->border);
+  if (j.contains("cornerRadius")) {
+    if (!j["cornerRadius"].is_number()) Fail(path, "\"cornerRadius\" must be a number");
+    sprite->cornerRadius = j["cornerRadius"].get<float>();
+  }
+  if (sprite->size.x <= 0 || sprite->size.y <= 0) Fail(path, "\"size\" must be positive");
+  return sprite;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+std::string_view SpriteShapeName(SpriteShape shape) {
+  for (auto& [n, s] : kShapeNames)
+    if (s == shape) return n;
+  return "white";
+}
+
+std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPath) {
+  if (EndsWith(fullPath, ".sprite.json")) return ReadSpriteJson(fullPath);
+  if (EndsWith(fullPath, ".png")) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->shape = SpriteShape::Image;
+    sprite->imagePath = fullPath;
+    sprite->size = ReadPngSize(fullPath);
+    return sprite;
+  }
+  Fail(fullPath, "a sprite is a .png or a .sprite.json file");
+}
+
+std::shared_ptr<Sprite> Sprite::BuiltIn(const std::string& name) {
+  for (const BuiltInShape& b : kBuiltIns) {
+    if (name != b.name) continue;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->shape = b.shape;
+    sprite->builtInName = b.name;
+    sprite->cornerRadius = b.cornerRadius;
+    sprite->border = Vec4(b.cornerRadius);
+    return sprite;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Sprite::BuiltInNames() {
+  std::vector<std::string> names;
+  for (const BuiltInShape& b : kBuiltIns) names.emplace_back(b.name);
+  return names;
+}
+
+void Codec<std::shared_ptr<Sprite>>::Read(const Json& v, std::shared_ptr<Sprite>& out, ReadContext& ctx) {
+  out.reset();
+  if (v.is_null()) return;
+  if (!v.is_string() || v.get<std::string>().empty())
+    ctx.Expected("a built-in sprite name or a sprite asset path", v);
+  const std::string name = v.get<std::string>();
+  if ((out = Sprite::BuiltIn(name))) return;
+  if (name.find('/') == std::string::npos && name.find('.') == std::string::npos) {
+    std::string names;
+    for (auto& n : Sprite::BuiltInNames()) names += (names.empty() ? "" : ", ") + n;
+    ctx.Fail("unknown built-in sprite \"" + name + "\" (known: " + names + "; or a path under assets/)");
+  }
+  const std::string full = ctx.ResolveAssetPath(name);
+  try {
+    out = std::static_pointer_cast<Sprite>(LoadAssetCached(typeid(Sprite), full, [](const std::string& p) {
+      return std::static_pointer_cast<void>(Sprite::LoadFromFile(p));
+    }));
+  } catch (const std::exception& e) {
+    ctx.Fail(e.what());
+  }
+}
+
+Json Codec<std::shared_ptr<Sprite>>::Write(const std::shared_ptr<Sprite>& s) {
+  if (!s) return nullptr;
+  if (!s->builtInName.empty()) return s->builtInName;
+  const std::string path = AssetPathOf(s.get());
+  return path.empty() ? Json(std::string(SpriteShapeName(s->shape))) : Json(path);
+}
+
+}  // namespace cr
