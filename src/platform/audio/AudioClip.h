@@ -27,6 +27,10 @@ class AudioClip {
   static AudioClip LoadRecipe(const std::string& path);
   // Picks the loader by extension: ".wav" or ".json".
   static AudioClip Load(const std::string& path);
+  // As an asset named by a scene or template field (shared, cached by path).
+  static std::shared_ptr<const AudioClip> LoadFromFile(const std::string& path) {
+    return std::make_shared<const AudioClip>(Load(path));
+  }
 
   const std::string& Name() const { return name_; }
   int Channels() const { return channels_; }

@@ -304,19 +304,23 @@ struct Codec<std::shared_ptr<T>> {
   static void Read(const Json& v, std::shared_ptr<T>& out, ReadContext& ctx) {
     out.reset();
     if (v.is_null()) return;
-    if (v.is_object() && FindTypeInfo(typeid(T))) {  // an inline record
-      auto made = std::make_shared<T>();
-      Codec<T>::Read(v, *made, ctx);
-      out = made;
-      return;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_const_v<T>) {
+      if (v.is_object() && FindTypeInfo(typeid(T))) {  // an inline record
+        auto made = std::make_shared<T>();
+        Codec<T>::Read(v, *made, ctx);
+        out = made;
+        return;
+      }
     }
     if constexpr (FileAsset<T>) {
       if (!v.is_string()) ctx.Expected("an asset path", v);
       const std::string full = ctx.ResolveAssetPath(v.get<std::string>());
       std::shared_ptr<T> shared;
       try {
-        shared = std::static_pointer_cast<T>(LoadAssetCached(
-            typeid(T), full, [](const std::string& p) { return std::static_pointer_cast<void>(T::LoadFromFile(p)); }));
+        using Mutable = std::remove_const_t<T>;
+        shared = std::static_pointer_cast<Mutable>(LoadAssetCached(typeid(Mutable), full, [](const std::string& p) {
+          return std::shared_ptr<void>(std::const_pointer_cast<Mutable>(T::LoadFromFile(p)));
+        }));
       } catch (const std::exception& e) {
         ctx.Fail(e.what());
       }
@@ -332,7 +336,8 @@ struct Codec<std::shared_ptr<T>> {
     if (!p) return nullptr;
     const std::string path = AssetPathOf(p.get());
     if (!path.empty()) return path;
-    if (FindTypeInfo(typeid(T))) return Codec<T>::Write(*p);
+    if constexpr (!std::is_const_v<T>)
+      if (FindTypeInfo(typeid(T))) return Codec<T>::Write(*p);
     return true;
   }
   static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, CloneContext&) {
