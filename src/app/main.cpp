@@ -9,6 +9,8 @@
 #include "CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/ScriptedInput.h"
+#include "platform/input/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Dump.h"
 #include "platform/scene/SceneManager.h"
@@ -47,6 +49,15 @@ int Run(const cr::app::RunOptions& opt) {
   }
   const bool loaded = opt.scene.empty() ? engine.scenes().LoadSceneNow(0) : engine.scenes().LoadSceneFileNow(opt.scene);
   if (!loaded) return 1;
+
+  if (!opt.script.empty()) {
+    try {
+      PlayInputScript(InputScript::LoadFile(opt.script));
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+      return 2;
+    }
+  }
 
   if (!opt.headless) Log::Info("no window in this build: running headless");
   if (opt.frames) {
