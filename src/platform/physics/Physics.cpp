@@ -19,17 +19,49 @@ void PhysicsSystem::OnPhase(FramePhase phase, Engine& e) {
 
 namespace {
 
-// Brings a world ray into t's local space one level at a time from the root. The
-// direction is not renormalised, so a distance along the local ray is the world one.
-// False when a zero scale flattens the space.
-bool ToLocal(const Transform& t, Vec3& origin, Vec3& dir) {
-  if (t.parent() && !ToLocal(*t.parent(), origin, dir)) return false;
+// One level of the hierarchy: from the parent's space into t's. The direction is not
+// renormalised, so a distance along the local ray is the world one. False when a zero
+// scale flattens the space.
+bool IntoChild(const Transform& t, Vec3& origin, Vec3& dir) {
   const Vec3 s = t.localScale();
   if (s.x == 0 || s.y == 0 || s.z == 0) return false;
-  const Quat inverse = glm::conjugate(t.localRotation());
-  origin = inverse * (origin - t.localPosition()) / s;
-  dir = inverse * dir / s;
+  const Vec3 inverseScale = 1.0f / s;
+  const glm::mat3 inverseRotation = glm::mat3_cast(glm::conjugate(t.localRotation()));
+  origin = (inverseRotation * (origin - t.localPosition())) * inverseScale;
+  dir = (inverseRotation * dir) * inverseScale;
   return true;
+}
+
+bool ToLocal(const Transform& t, Vec3& origin, Vec3& dir) {
+  if (t.parent() && !ToLocal(*t.parent(), origin, dir)) return false;
+  return IntoChild(t, origin, dir);
+}
+
+// The ray in the space of the last parent seen: the cells of one stack are siblings, so
+// during one cast most colliders reuse their parent's work. Transforms cannot change
+// within a cast.
+struct ParentRay {
+  const Transform* parent = nullptr;
+  bool valid = false;
+  Vec3 origin, dir;
+};
+
+bool ToLocal(const Transform& t, const Vec3& worldOrigin, const Vec3& worldDir, ParentRay& cache, Vec3& origin,
+             Vec3& dir) {
+  origin = worldOrigin;
+  dir = worldDir;
+  if (const Transform* p = t.parent()) {
+    if (cache.parent != p) {
+      cache.parent = p;
+      cache.origin = worldOrigin;
+      cache.dir = worldDir;
+      cache.valid = ToLocal(*p, cache.origin, cache.dir);
+    }
+    if (!cache.valid) return false;
+    origin = cache.origin;
+    dir = cache.dir;
+  }
+  return IntoChild(t, origin, dir);
 }
 
 // A local surface normal to world space: through the inverse transpose, level by level.
@@ -76,11 +108,12 @@ void CastAll(const Ray& ray, float maxDistance, int layerMask, OnHit&& onHit) {
   const float len = glm::length(ray.direction);
   if (!sys || len == 0 || !(maxDistance >= 0)) return;
   const Vec3 dir = ray.direction / len;
+  ParentRay parentRay;
   sys->colliders.ForEach([&](BoxCollider& c) {
     Object* o = c.object();
     if (!LayerMask::Contains(layerMask, o->layer()) || !c.IsActiveAndEnabled()) return;
-    Vec3 lo = ray.origin, ld = dir;
-    if (!ToLocal(c.transform(), lo, ld)) return;
+    Vec3 lo, ld;
+    if (!ToLocal(c.transform(), ray.origin, dir, parentRay, lo, ld)) return;
     const Vec3 half = glm::abs(c.size) * 0.5f;
     LocalHit h;
     if (HitBox(lo, ld, c.center - half, c.center + half, maxDistance, h)) onHit(c, h);

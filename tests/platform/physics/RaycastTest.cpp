@@ -114,6 +114,24 @@ TEST_F(RaycastTest, CollidersLeaveWithTheirObjectAndComeBack) {
   EXPECT_FALSE(Physics::Raycast(ray, hit));
 }
 
+TEST_F(RaycastTest, SiblingsAndCousinsInterleavedEachUseTheirOwnParent) {
+  Object* a = engine.world().NewObject("A");
+  a->transform().SetLocalPosition({0, 0, 10});
+  Object* b = engine.world().NewObject("B");
+  b->transform().SetLocalPosition({0, 0, 30});
+  b->transform().SetLocalEulerAngles({0, 90, 0});
+  Box("A1", {-2, 0, 0}, 0, &a->transform());
+  Box("B1", {0, 0, 0}, 0, &b->transform())->transform().SetLocalScale({6, 1, 1});  // along world z: 27..33
+  Box("A2", {2, 0, 0}, 0, &a->transform());
+  for (float x : {-2.0f, 0.0f, 2.0f}) {
+    SCOPED_TRACE(x);
+    const auto hits = Physics::RaycastAll(Ray({x, 0, 0}, {0, 0, 1}));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].object->name(), x < 0 ? "A1" : (x > 0 ? "A2" : "B1"));
+    EXPECT_NEAR(hits[0].distance, x == 0 ? 27 : 9.5f, 1e-4);
+  }
+}
+
 TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
   Box("C", {0, 0, 30});
   Box("A", {0, 0, 10});
