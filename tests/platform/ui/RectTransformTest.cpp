@@ -1,0 +1,93 @@
+// RectTransform: screen rects from anchors, pivot, position and size, through parents,
+// the canvas scale and local scales.
+#include "UiFixture.h"
+
+namespace cr {
+namespace {
+
+class RectTransformTest : public UiFixture {};
+
+void ExpectRect(const UiRect& got, Vec2 min, Vec2 max, const std::string& what) {
+  EXPECT_NEAR(got.min.x, min.x, 1e-3) << what;
+  EXPECT_NEAR(got.min.y, min.y, 1e-3) << what;
+  EXPECT_NEAR(got.max.x, max.x, 1e-3) << what;
+  EXPECT_NEAR(got.max.y, max.y, 1e-3) << what;
+}
+
+TEST_F(RectTransformTest, AnchorsPivotAndSizeUnderAHalfScaleCanvas) {
+  // 1080 x 1920 reference units on the 540 x 960 screen: half a pixel per unit.
+  Canvas* canvas = MakeCanvas("Canvas");
+  canvas->referenceResolution = {1080, 1920};
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    Vec2 min, max;
+  };
+  const Case cases[] = {
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455}, {320, 505}},
+      {"bottom left", {0, 0}, {0, 0}, {0, 0}, {40, 60}, {200, 100}, {20, 30}, {120, 80}},
+      {"top right", {1, 1}, {1, 1}, {1, 1}, {-20, -40}, {100, 100}, {480, 890}, {530, 940}},
+      {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {10, 20}, {530, 940}},
+      {"a bar along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {0, 200}, {0, 810}, {540, 910}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* rt = MakeRect(c.name, canvas->object(), {0, 0}, {0, 0});
+    rt->Set(c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+    ExpectRect(rt->GetScreenRect(), c.min, c.max, c.name);
+  }
+}
+
+TEST_F(RectTransformTest, AChildIsPlacedInItsParentsRectSkippingObjectsWithoutOne) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* parent = MakeRect("Panel", canvas->object(), {0, 0}, {0, 0});
+  parent->Set({0, 0}, {0, 0}, {0, 0}, {40, 60}, {200, 100});
+  Object* plain = h.world().NewObject("Group", &parent->transform());
+  RectTransform* child = MakeRect("Right half", plain, {0, 0}, {0, 0});
+  child->Set({0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  ExpectRect(child->GetScreenRect(), {140, 60}, {240, 160}, "right half");
+  EXPECT_EQ(child->ParentSizeInUnits(), Vec2(200, 100));
+}
+
+TEST_F(RectTransformTest, TheCanvasScaleMatchesWidthHeightOrABlend) {
+  Screen::SetResolution(1080, 1080);
+  Canvas* canvas = MakeCanvas("Canvas");
+  canvas->referenceResolution = {1080, 1920};
+  RectTransform* rt = MakeRect("Box", canvas->object(), {0, 0}, {100, 100});
+  struct Case {
+    float match;
+    float side;  // pixels
+  };
+  // By width 1 pixel a unit, by height 0.5625, halfway their geometric mean 0.75.
+  for (const Case& c : {Case{0, 100}, Case{1, 56.25f}, Case{0.5f, 75}}) {
+    canvas->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(rt->GetScreenRect().width(), c.side, 1e-3) << "match " << c.match;
+  }
+  canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+  canvas->constantScaleFactor = 2;
+  EXPECT_NEAR(rt->GetScreenRect().width(), 200, 1e-3);
+}
+
+TEST_F(RectTransformTest, LocalScaleScalesAnElementAndItsChildrenAboutItsPivot) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* parent = MakeRect("Panel", canvas->object(), {270, 480}, {100, 100});
+  parent->transform().SetLocalScale({2, 2, 1});
+  RectTransform* child = MakeRect("Corner", parent->object(), {5, 5}, {10, 10});
+  ExpectRect(parent->GetScreenRect(), {170, 380}, {370, 580}, "parent");
+  ExpectRect(child->GetScreenRect(), {170, 380}, {190, 400}, "child");
+  EXPECT_EQ(child->PixelsPerUnit(), Vec2(2, 2));
+  EXPECT_EQ(parent->SizeInUnits(), Vec2(100, 100)) << "layout sizes ignore the local scale";
+}
+
+TEST_F(RectTransformTest, SettingASizeWithStretchedAnchorsAccountsForTheParent) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* rt = MakeRect("Bar", canvas->object(), {0, 0}, {0, 0});
+  rt->Set({0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  rt->SetSizeWithCurrentAnchors(0, 300);
+  rt->SetSizeWithCurrentAnchors(1, 100);
+  EXPECT_NEAR(rt->GetScreenRect().width(), 300, 1e-3);
+  EXPECT_NEAR(rt->GetScreenRect().height(), 100, 1e-3);
+  EXPECT_NEAR(rt->sizeDelta.x, 300 - 270, 1e-3);
+}
+
+}  // namespace
+}  // namespace cr
