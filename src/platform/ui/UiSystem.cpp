@@ -134,6 +134,19 @@ void UiSystem::Release(bool click) {
   if (click && s->IsInteractable()) s->OnClick();
 }
 
+void UiSystem::DragScroll(Vec2 p) {
+  ScrollRect* scroll = pressScroll_.Get();
+  if (!scroll) return;
+  const Vec2 axes(scroll->horizontal ? 1 : 0, scroll->vertical ? 1 : 0);
+  if (!dragging_ && glm::length((p - pressPosition_) * axes) >= dragThreshold) {
+    dragging_ = true;
+    Release(false);
+    scroll->ScrollByPixels(p - pressPosition_);
+  } else if (dragging_) {
+    scroll->ScrollByPixels(p - lastPosition_);
+  }
+}
+
 void UiSystem::ProcessPointer() {
   const Vec2 p = Input::mousePosition();
   const std::vector<UiEntry> entries = CollectUi(Engine::Get().world());
@@ -149,17 +162,9 @@ void UiSystem::ProcessPointer() {
     pressScroll_ = hit ? hit->scrollRect : nullptr;
     dragging_ = false;
     pressPosition_ = p;
-  } else if (Input::GetMouseButton(0)) {
-    if (ScrollRect* scroll = pressScroll_.Get()) {
-      const Vec2 axes(scroll->horizontal ? 1 : 0, scroll->vertical ? 1 : 0);
-      if (!dragging_ && glm::length((p - pressPosition_) * axes) >= dragThreshold) {
-        dragging_ = true;
-        Release(false);
-        scroll->ScrollByPixels(p - pressPosition_);
-      } else if (dragging_) {
-        scroll->ScrollByPixels(p - lastPosition_);
-      }
-    }
+  } else if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) {
+    // Moves queued just before a release land in the release's frame; they still drag.
+    DragScroll(p);
   }
   if (Input::GetMouseButtonUp(0)) {
     const bool sameControl = hit && hit->control && hit->control == pressed_.Get();

@@ -88,6 +88,7 @@ class UiSystem : public EngineSystem {
 
  private:
   void ProcessPointer();
+  void DragScroll(Vec2 pointer);
   void Release(bool click);
 
   bool pointerOverUi_ = false;
