@@ -1,6 +1,4 @@
-// Sequence: tweens, intervals and callbacks laid on one timeline. It runs in linear time
-// unless given an ease, and a loop restarts it from its first step with the start values
-// its tweens read on their first run.
+// Sequence: tweens, intervals and callbacks laid on one timeline, run as one tween.
 #pragma once
 
 #include <functional>
@@ -10,6 +8,8 @@
 
 namespace cr {
 
+// Runs in linear time unless given an ease. A loop rewinds every step and restarts from
+// the first, with the start values its tweens read on their first run.
 class Sequence : public Tween {
  public:
   Sequence() { SetEase(Ease::Linear); }

@@ -1,7 +1,5 @@
-// Tween: the base of every tween and sequence. It keeps the timing (start delay, one
-// loop's duration, loops, pause), the ease, the callbacks and the binding to a target;
-// subclasses say what a moment of the tween looks like. Tweens are owned and advanced by
-// the TweenManager; game code holds them through TweenRef.
+// Tween: the base of every tween and sequence: timing, ease, callbacks and the binding
+// to a target. Owned by the TweenManager; game code holds them through TweenRef.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +30,8 @@ struct TweenId {
   bool operator==(const TweenId&) const = default;
 };
 
+// Keeps the start delay, one loop's duration, the loops and the pause; a subclass says
+// what one moment of it looks like.
 class Tween {
  public:
   virtual ~Tween() = default;

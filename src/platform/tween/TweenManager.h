@@ -1,7 +1,5 @@
 // TweenManager: the engine system that owns every tween and advances them by scaled
-// time in the Simulate phase, before physics and animators. Callbacks may make, kill or
-// complete any tween, themselves included, while it walks them: nothing is freed until
-// the walk is over, and tweens made meanwhile run from the next frame on.
+// time in the Simulate phase, before physics and animators.
 #pragma once
 
 #include <memory>
@@ -12,6 +10,9 @@
 
 namespace cr {
 
+// Callbacks may make, kill or complete any tween, themselves included, while it walks
+// them: nothing is freed until the walk is over, and tweens made meanwhile run from the
+// next frame on.
 class TweenManager : public EngineSystem {
  public:
   TweenManager() = default;

@@ -1,6 +1,5 @@
-// TweenRef and SequenceRef: what game code holds of a tween. A ref is a generational id,
-// safe to keep after its tween is gone: it then reports inactive and its setters do
-// nothing. Setters chain and return the ref by value.
+// TweenRef and SequenceRef: what game code holds of a tween, a generational id that is
+// safe to keep after its tween is gone.
 #pragma once
 
 #include <functional>
@@ -17,6 +16,8 @@ Tween* FindTween(TweenId id);
 void CompleteTween(TweenId id);
 }  // namespace detail
 
+// A ref to a gone tween reports inactive and its setters do nothing. Setters chain and
+// return the ref by value.
 template <class Self>
 class TweenRefBase {
  public:

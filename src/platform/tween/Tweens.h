@@ -1,6 +1,5 @@
-// Tweens: the calls that make tweens and sequences and kill them, for game code. Every
-// call returns a ref that stays safe after the tween is gone. Transform tweens (move,
-// jump, rotate, scale, shake) are in TransformTweens.h, included here.
+// Tweens: the calls that make, and kill, tweens and sequences, for game code; with
+// TransformTweens.h (move, jump, rotate, scale, shake) included.
 #pragma once
 
 #include <concepts>

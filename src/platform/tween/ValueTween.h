@@ -1,6 +1,5 @@
-// ValueTween: a tween of any int, float, double, vector or colour value, read and
-// written through a getter and a setter. An int tween writes whole numbers, the nearest
-// at each update.
+// ValueTween: a tween of an int, float, double, vector or colour value through a getter
+// and a setter.
 #pragma once
 
 #include <cmath>
@@ -20,6 +19,7 @@ inline Vec4 TweenLerp(const Vec4& a, const Vec4& b, float e) { return a + (b - a
 // Unclamped, so that Back and Elastic eases overshoot colours as they do positions.
 inline Color TweenLerp(const Color& a, const Color& b, float e) { return Color::Lerp(a, b, e); }
 
+// An int tween writes whole numbers, the nearest at each update.
 template <class T>
 class ValueTween : public Tween {
  public:
