@@ -25,7 +25,7 @@ CR_REGISTER_TYPES(Image) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Property<float>("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("keepRatio", &Image::keepRatio);
 }
 
 }  // namespace cr
