@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/Analytics.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/store/DataDir.h"
 
 namespace cr {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 
