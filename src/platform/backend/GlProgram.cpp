@@ -1,0 +1,60 @@
+#include "platform/backend/GlProgram.h"
+
+#include <vector>
+
+#include "platform/backend/Window.h"
+
+namespace cr {
+namespace {
+
+GLuint Compile(const std::string& name, GLenum kind, const char* source) {
+  const GLuint s = gl::CreateShader(kind);
+  gl::ShaderSource(s, 1, &source, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    gl::GetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(size_t(std::max(length, 1)));
+    gl::GetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
+    gl::DeleteShader(s);
+    throw BackendError("the " + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                       " shader does not compile: " + log.data());
+  }
+  return s;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                     std::initializer_list<const char*> attributes) {
+  const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  id_ = gl::CreateProgram();
+  gl::AttachShader(id_, vs);
+  gl::AttachShader(id_, fs);
+  GLuint location = 0;
+  for (const char* a : attributes) gl::BindAttribLocation(id_, location++, a);
+  gl::LinkProgram(id_);
+  gl::DeleteShader(vs);
+  gl::DeleteShader(fs);
+  GLint ok = 0;
+  gl::GetProgramiv(id_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl::GetProgramInfoLog(id_, sizeof log, nullptr, log);
+    gl::DeleteProgram(id_);
+    throw BackendError("the " + name + " shaders do not link: " + log);
+  }
+}
+
+GlProgram::~GlProgram() { gl::DeleteProgram(id_); }
+
+GLint GlProgram::Uniform(const char* name) {
+  auto it = uniforms_.find(name);
+  if (it == uniforms_.end()) it = uniforms_.emplace(name, gl::GetUniformLocation(id_, name)).first;
+  return it->second;
+}
+
+}  // namespace cr

@@ -1,0 +1,38 @@
+// GlProgram: a linked vertex + fragment shader pair with its uniforms looked up by name
+// once. Attribute locations are bound by the order of the names given.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend/Gl.h"
+#include "platform/core/Math.h"
+
+namespace cr {
+
+class GlProgram {
+ public:
+  // Throws BackendError with the compiler's log and `name`.
+  GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+            std::initializer_list<const char*> attributes);
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  void Use() const { gl::UseProgram(id_); }
+  // -1 for a uniform the shader does not use (GL ignores it).
+  GLint Uniform(const char* name);
+  void Set(const char* name, int v) { gl::Uniform1i(Uniform(name), v); }
+  void Set(const char* name, float v) { gl::Uniform1f(Uniform(name), v); }
+  void Set(const char* name, Vec2 v) { gl::Uniform2f(Uniform(name), v.x, v.y); }
+  void Set(const char* name, Vec3 v) { gl::Uniform3f(Uniform(name), v.x, v.y, v.z); }
+  void Set(const char* name, Vec4 v) { gl::Uniform4f(Uniform(name), v.x, v.y, v.z, v.w); }
+  void Set(const char* name, const Mat4& m) { gl::UniformMatrix4fv(Uniform(name), 1, GL_FALSE, &m[0][0]); }
+
+ private:
+  GLuint id_ = 0;
+  std::unordered_map<std::string, GLint> uniforms_;
+};
+
+}  // namespace cr
