@@ -121,24 +121,30 @@ bool Input::IsTransition(const QueuedEvent& e) {
   switch (e.kind) {
     case QueuedEvent::PointerDown:
     case QueuedEvent::PointerUp:
-    case QueuedEvent::Key: return true;
-    case QueuedEvent::TouchEvent: return e.touchPhase != TouchPhase::Moved && e.touchPhase != TouchPhase::Stationary;
-    case QueuedEvent::PointerMove: return false;
+    case QueuedEvent::Key:
+      return true;
+    case QueuedEvent::TouchEvent:
+      return e.touchPhase != TouchPhase::Moved && e.touchPhase != TouchPhase::Stationary;
+    case QueuedEvent::PointerMove:
+      return false;
   }
   return false;
 }
 
 std::vector<int> Input::ChannelsOf(const QueuedEvent& e) const {
   switch (e.kind) {
-    case QueuedEvent::Key: return {kKeyChannelBase + e.button};
+    case QueuedEvent::Key:
+      return {kKeyChannelBase + e.button};
     case QueuedEvent::TouchEvent: {
       // A finger that drives (or is about to drive) the pointer shares its channel.
       const bool primary =
-          touchEmulatesPointer_ && (primaryFinger_ == e.button || (primaryFinger_ < 0 && e.touchPhase == TouchPhase::Began));
+          touchEmulatesPointer_ &&
+          (primaryFinger_ == e.button || (primaryFinger_ < 0 && e.touchPhase == TouchPhase::Began));
       if (primary) return {kFingerChannelBase + e.button, kPointerChannel};
       return {kFingerChannelBase + e.button};
     }
-    default: return {kPointerChannel};
+    default:
+      return {kPointerChannel};
   }
 }
 
@@ -150,7 +156,8 @@ void Input::ApplyQueue() {
   pending.swap(queue_);
   for (const QueuedEvent& e : pending) {
     const std::vector<int> channels = ChannelsOf(e);
-    const bool isBlocked = std::any_of(channels.begin(), channels.end(), [&](int c) { return blocked.count(c) > 0; });
+    const bool isBlocked =
+        std::any_of(channels.begin(), channels.end(), [&](int c) { return blocked.count(c) > 0; });
     if (isBlocked) {
       // Later events of the same channels keep their order behind this one.
       blocked.insert(channels.begin(), channels.end());
@@ -182,7 +189,9 @@ void Input::Apply(const QueuedEvent& e) {
       pointer_ = e.position;
       SetButton(e.button, false);
       break;
-    case QueuedEvent::PointerMove: pointer_ = e.position; break;
+    case QueuedEvent::PointerMove:
+      pointer_ = e.position;
+      break;
     case QueuedEvent::Key: {
       const KeyCode key = KeyCode(e.button);
       if (!ValidKey(key)) break;
@@ -192,7 +201,9 @@ void Input::Apply(const QueuedEvent& e) {
       (e.down ? k.down : k.up) = true;
       break;
     }
-    case QueuedEvent::TouchEvent: ApplyTouch(e); break;
+    case QueuedEvent::TouchEvent:
+      ApplyTouch(e);
+      break;
   }
 }
 

@@ -133,7 +133,9 @@ std::optional<InputStep> ParseLine(const std::string& text, const std::string& f
       step.key = *key;
       break;
     }
-    case InputStep::Kind::Quit: expectCount(0); break;
+    case InputStep::Kind::Quit:
+      expectCount(0);
+      break;
   }
   return step;
 }
@@ -158,8 +160,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     auto step = ParseLine(lineText, file, line);
     if (!step) continue;
     if (!script.steps.empty() && step->at < script.steps.back().at)
-      LineReader(file, line).Fail("the time " + FormatSeconds(step->at) + " comes before the previous step's " +
-                                  FormatSeconds(script.steps.back().at));
+      LineReader(file, line)
+          .Fail("the time " + FormatSeconds(step->at) + " comes before the previous step's " +
+                FormatSeconds(script.steps.back().at));
     script.steps.push_back(std::move(*step));
   }
   return script;

@@ -31,11 +31,11 @@ struct InputStep {
   enum class Kind { Tap, TapObject, Press, SetTimeScale, Key, Down, Move, Up, Quit };
   double at = 0;
   Kind kind = Kind::Tap;
-  Vec2 point{0, 0};    // Tap, Down, Move, Up
-  std::string path;    // TapObject, Press
-  float value = 0;     // SetTimeScale
+  Vec2 point{0, 0};  // Tap, Down, Move, Up
+  std::string path;  // TapObject, Press
+  float value = 0;   // SetTimeScale
   KeyCode key = KeyCode::None;
-  int line = 0;        // where it was written, for messages
+  int line = 0;  // where it was written, for messages
 };
 
 struct InputScript {

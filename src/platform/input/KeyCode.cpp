@@ -8,12 +8,12 @@ namespace cr {
 namespace {
 
 constexpr std::array<std::string_view, size_t(KeyCode::Count)> kNames = {
-    "None",   "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Escape", "Space",  "Return",
-    "Backspace", "Tab",  "Alpha0",    "Alpha1",    "Alpha2",     "Alpha3", "Alpha4", "Alpha5",
-    "Alpha6", "Alpha7",  "Alpha8",    "Alpha9",    "A",          "B",      "C",      "D",
-    "E",      "F",       "G",         "H",         "I",          "J",      "K",      "L",
-    "M",      "N",       "O",         "P",         "Q",          "R",      "S",      "T",
-    "U",      "V",       "W",         "X",         "Y",          "Z"};
+    "None",      "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Escape", "Space",  "Return",
+    "Backspace", "Tab",     "Alpha0",    "Alpha1",    "Alpha2",     "Alpha3", "Alpha4", "Alpha5",
+    "Alpha6",    "Alpha7",  "Alpha8",    "Alpha9",    "A",          "B",      "C",      "D",
+    "E",         "F",       "G",         "H",         "I",          "J",      "K",      "L",
+    "M",         "N",       "O",         "P",         "Q",          "R",      "S",      "T",
+    "U",         "V",       "W",         "X",         "Y",          "Z"};
 
 }  // namespace
 

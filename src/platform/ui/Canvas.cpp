@@ -9,7 +9,8 @@
 namespace cr {
 
 float Canvas::ScaleFactor() const {
-  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+    return constantScaleFactor > 0 ? constantScaleFactor : 1;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   const float byWidth = float(Screen::width()) / referenceResolution.x;
   const float byHeight = float(Screen::height()) / referenceResolution.y;
@@ -27,8 +28,9 @@ Canvas* Canvas::RootOf(const Object* o) {
 bool Canvas::IsRoot() const { return RootOf(object()) == this; }
 
 CR_REGISTER_TYPES(Canvas) {
-  RegisterEnum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
-                                                    {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+  RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
+                                {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                                 {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
   RegisterComponent<Canvas>("Canvas")
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("scaleMode", &Canvas::scaleMode)

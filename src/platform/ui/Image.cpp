@@ -12,8 +12,9 @@ bool Image::SetBuiltInSprite(const std::string& name) {
 }
 
 CR_REGISTER_TYPES(Image) {
-  RegisterEnum<ImageType>("ImageType",
-                          {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+  RegisterEnum<ImageType>(
+      "ImageType",
+      {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
   RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                           {"Vertical", FillMethod::Vertical},
                                           {"Radial360", FillMethod::Radial360}});

@@ -23,7 +23,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float fillAmount = 1;
-  bool keepRatio = false;
+  bool keepRatio = false;  // draw the sprite at its own width to height inside the rect
 
   float GetFillAmount() const { return fillAmount; }
   void SetFillAmount(float amount) { fillAmount = Clamp01(amount); }

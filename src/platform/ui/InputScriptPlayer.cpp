@@ -57,19 +57,33 @@ std::optional<Vec2> InputScriptPlayer::PointOf(const InputStep& step, Engine& en
 void InputScriptPlayer::Fire(const InputStep& step, Engine& engine) {
   using Kind = InputStep::Kind;
   switch (step.kind) {
-    case Kind::Tap: Input::QueueTap(step.point); break;
+    case Kind::Tap:
+      Input::QueueTap(step.point);
+      break;
     case Kind::TapObject:
       if (auto p = PointOf(step, engine)) Input::QueueTap(*p);
       break;
     case Kind::Press:
       if (!UiSystem::Press(step.path)) Error(step, "the press of \"" + step.path + "\" did nothing");
       break;
-    case Kind::SetTimeScale: Time::SetTimeScale(step.value); break;
-    case Kind::Key: Input::QueueKeyPress(step.key); break;
-    case Kind::Down: Input::QueuePointerDown(step.point); break;
-    case Kind::Move: Input::QueuePointerMove(step.point); break;
-    case Kind::Up: Input::QueuePointerUp(step.point); break;
-    case Kind::Quit: engine.RequestQuit(); break;
+    case Kind::SetTimeScale:
+      Time::SetTimeScale(step.value);
+      break;
+    case Kind::Key:
+      Input::QueueKeyPress(step.key);
+      break;
+    case Kind::Down:
+      Input::QueuePointerDown(step.point);
+      break;
+    case Kind::Move:
+      Input::QueuePointerMove(step.point);
+      break;
+    case Kind::Up:
+      Input::QueuePointerUp(step.point);
+      break;
+    case Kind::Quit:
+      engine.RequestQuit();
+      break;
   }
 }
 

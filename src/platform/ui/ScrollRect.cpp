@@ -61,8 +61,12 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
   if (normalizedPosition() != before) onValueChanged.Raise(normalizedPosition());
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({horizontalNormalizedPosition(), y}); }
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, verticalNormalizedPosition()}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+  SetNormalizedPosition({horizontalNormalizedPosition(), y});
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+  SetNormalizedPosition({x, verticalNormalizedPosition()});
+}
 
 void ScrollRect::ScrollByPixels(Vec2 delta) {
   UiRect view, c;

@@ -27,7 +27,7 @@ constexpr BuiltInShape kBuiltIns[] = {
 };
 
 constexpr std::pair<const char*, SpriteShape> kShapeNames[] = {
-    {"image", SpriteShape::Image},     {"white", SpriteShape::White}, {"rounded", SpriteShape::Rounded},
+    {"image", SpriteShape::Image},   {"white", SpriteShape::White}, {"rounded", SpriteShape::Rounded},
     {"circle", SpriteShape::Circle}, {"pill", SpriteShape::Pill},
 };
 
@@ -82,8 +82,10 @@ std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
   }
   if (!known) Fail(path, "unknown shape \"" + shape + "\" (known: " + names + ")");
   if (sprite->shape == SpriteShape::Image) {
-    if (!j.contains("image") || !j["image"].is_string()) Fail(path, "an image sprite needs \"image\": a PNG path");
-    sprite->imagePath = (fs::path(path).parent_path() / j["image"].get<std::string>()).lexically_normal().string();
+    if (!j.contains("image") || !j["image"].is_string())
+      Fail(path, "an image sprite needs \"image\": a PNG path");
+    sprite->imagePath =
+        (fs::path(path).parent_path() / j["image"].get<std::string>()).lexically_normal().string();
     sprite->size = ReadPngSize(sprite->imagePath);
   }
   sprite->size = ReadVec<2>(j, "size", path, sprite->size);

@@ -41,7 +41,9 @@ template <>
 struct Codec<std::shared_ptr<Sprite>> {
   static void Read(const Json& v, std::shared_ptr<Sprite>& out, ReadContext& ctx);
   static Json Write(const std::shared_ptr<Sprite>& s);
-  static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) { dst = src; }
+  static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) {
+    dst = src;
+  }
 };
 
 }  // namespace cr

@@ -19,8 +19,8 @@ class Text : public Graphic {
   float fontSize = 36;  // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
-  bool wrap = true;        // break lines at the rect's width
-  bool bestFit = false;    // shrink to fit the rect, down to minFontSize
+  bool wrap = true;      // break lines at the rect's width
+  bool bestFit = false;  // shrink to fit the rect, down to minFontSize
   float minFontSize = 12;
   float lineSpacing = 1;
 

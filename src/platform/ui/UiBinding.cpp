@@ -52,7 +52,8 @@ void UiBinding::Invoke(const Json& value, const Object* owner) const {
     return;
   }
   Log::Error(Describe(*this, owner) + ": \"" + o->Path() + "\" has no " +
-             (component.empty() ? std::string("component") : component) + " with a method \"" + method + "\"");
+             (component.empty() ? std::string("component") : component) + " with a method \"" + method +
+             "\"");
 }
 
 void InvokeBindings(const std::vector<UiBinding>& bindings, const Json& value, const Object* owner) {

@@ -34,7 +34,7 @@ class Text;
 // One thing to draw this frame, in order, for the renderer.
 struct UiDrawItem {
   Ref<Graphic> graphic;
-  UiRect rect;           // screen pixels, origin bottom left
+  UiRect rect;  // screen pixels, origin bottom left
   bool clipped = false;
   UiRect clip;           // screen pixels, when clipped
   Color color;           // the graphic's colour x its control's tint x the groups' alpha

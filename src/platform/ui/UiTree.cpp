@@ -75,7 +75,8 @@ class Walker {
       // A control takes presses over its rect even with no raycast target of its own.
       if (!hasTarget && state.control && state.control->object() == o) entries_.push_back(base);
       // What lies below a mask or a viewport is clipped to it.
-      if (FirstEnabled<RectMask>(o) || std::find(viewports_.begin(), viewports_.end(), o) != viewports_.end()) {
+      if (FirstEnabled<RectMask>(o) ||
+          std::find(viewports_.begin(), viewports_.end(), o) != viewports_.end()) {
         state.clip = state.clipped ? state.clip.Intersect(base.rect) : base.rect;
         state.clipped = true;
       }

@@ -25,12 +25,12 @@ struct UiEntry {
   Selectable* control = nullptr;     // the nearest Button or Toggle on it or above it
   ScrollRect* scrollRect = nullptr;  // the nearest ScrollRect on it or above it
   Canvas* canvas = nullptr;
-  UiRect rect;                       // screen pixels
+  UiRect rect;  // screen pixels
   bool clipped = false;
-  UiRect clip;                       // screen pixels, when clipped
-  float alpha = 1;                   // of the CanvasGroups above
+  UiRect clip;      // screen pixels, when clipped
+  float alpha = 1;  // of the CanvasGroups above
   bool blocksRaycasts = true;
-  float pixelScale = 1;              // screen pixels per canvas unit here (font sizes)
+  float pixelScale = 1;  // screen pixels per canvas unit here (font sizes)
 
   // Takes pointer hits at `p` (a raycast target or a control, visible through its clip).
   bool HitAt(Vec2 p) const;

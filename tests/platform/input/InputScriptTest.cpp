@@ -31,7 +31,8 @@ TEST(InputScriptTest, ReadsEveryKindOfStepSkippingCommentsAndBlankLines) {
 }
 
 TEST(InputScriptTest, ReadsPointerStepsAndWindowsLineEnds) {
-  const InputScript s = InputScript::Parse("at 0 down 1 2\r\nat 0.1 move 3.5 4\r\nat 0.2 up -1 4e2\r\n", "drag.txt");
+  const InputScript s =
+      InputScript::Parse("at 0 down 1 2\r\nat 0.1 move 3.5 4\r\nat 0.2 up -1 4e2\r\n", "drag.txt");
   ASSERT_EQ(s.steps.size(), 3u);
   EXPECT_EQ(s.steps[0].kind, Kind::Down);
   EXPECT_EQ(s.steps[1].kind, Kind::Move);
@@ -47,8 +48,9 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileAndTheLine) {
   };
   const Case cases[] = {
       {"# ok\n\njump 1 2", "s.txt:3: expected \"at <seconds> <step> ...\", got \"jump 1 2\""},
-      {"at 1 fly 2 3", "s.txt:1: unknown step \"fly\" (known: tap, tap-object, press, set-timescale, key, down, "
-                       "move, up, quit)"},
+      {"at 1 fly 2 3",
+       "s.txt:1: unknown step \"fly\" (known: tap, tap-object, press, set-timescale, key, down, "
+       "move, up, quit)"},
       {"at 1 tap 270", "s.txt:1: tap takes x y, got 1 word(s)"},
       {"at 1 tap 270 480 9", "s.txt:1: tap takes x y, got 3 word(s)"},
       {"at 1 tap 270 abc", "s.txt:1: expected a number for y, got \"abc\""},

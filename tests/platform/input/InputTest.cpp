@@ -58,11 +58,9 @@ TEST_F(InputTest, TapsQueuedTogetherAreSpreadOverFramesInOrder) {
   Input::QueueTap({100, 200});
   Input::QueueTap({300, 400});
   const std::vector<PointerFrame> want = {
-      {true, true, false, {100, 200}},   // the move before the press shares its frame
-      {false, false, true, {100, 200}},
-      {true, true, false, {300, 400}},
-      {false, false, true, {300, 400}},
-      {false, false, false, {300, 400}},
+      {true, true, false, {100, 200}},  // the move before the press shares its frame
+      {false, false, true, {100, 200}}, {true, true, false, {300, 400}},
+      {false, false, true, {300, 400}}, {false, false, false, {300, 400}},
   };
   for (size_t i = 0; i < want.size(); ++i) {
     h.Step();

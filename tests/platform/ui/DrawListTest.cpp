@@ -41,7 +41,8 @@ TEST_F(DrawListTest, ColoursCarryTheControlsTintAndTheGroupsAlpha) {
   button->GetComponent<Image>()->color = {1, 0, 0, 1};
   button->pressedColor = {0.5f, 0.5f, 0.5f, 1};
   button->disabledColor = {1, 1, 1, 0.5f};
-  MakeRect("Label", button->object(), {50, 50}, {100, 100})->object()->AddComponent<Text>()->color = {0, 0, 1, 1};
+  MakeRect("Label", button->object(), {50, 50}, {100, 100})->object()->AddComponent<Text>()->color = {0, 0, 1,
+                                                                                                      1};
 
   auto items = UiSystem::BuildDrawList();
   EXPECT_EQ(items[0].color, Color(1, 0, 0, 0.5f));
@@ -55,7 +56,7 @@ TEST_F(DrawListTest, ColoursCarryTheControlsTintAndTheGroupsAlpha) {
 
 TEST_F(DrawListTest, MasksClipWhatIsBelowThemAndNestedClipsIntersect) {
   Canvas* canvas = MakeCanvas("Canvas");
-  canvas->referenceResolution = {1080, 1920};  // half a pixel a unit
+  canvas->referenceResolution = {1080, 1920};                                          // half a pixel a unit
   RectTransform* outer = MakeRect("Outer", canvas->object(), {200, 200}, {200, 200});  // px 50..150
   outer->object()->AddComponent<RectMask>();
   outer->object()->AddComponent<Image>();

@@ -37,18 +37,28 @@ TEST_F(HitTestTest, WhatLiesOnTopDecidesWhetherTheButtonBelowGetsThePress) {
   const std::vector<Case> cases = {
       {"an interactable button on top", [](Object*, Button*) {}, {"Top"}, true},
       {"a group that does not block raycasts lets it through",
-       [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {"Bottom"}, true},
-      {"a non-interactable button swallows it", [](Object*, Button* b) { b->interactable = false; }, {}, true},
+       [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+       {"Bottom"},
+       true},
+      {"a non-interactable button swallows it",
+       [](Object*, Button* b) { b->interactable = false; },
+       {},
+       true},
       {"a non-interactable group swallows it",
-       [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->interactable = false; }, {}, true},
+       [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->interactable = false; },
+       {},
+       true},
       {"a disabled button leaves a plain image that blocks",
-       [](Object*, Button* b) { b->SetEnabled(false); }, {}, true},
+       [](Object*, Button* b) { b->SetEnabled(false); },
+       {},
+       true},
       {"a plain image that is no raycast target lets it through",
        [](Object*, Button* b) {
          b->SetEnabled(false);
          b->GetComponent<Image>()->raycastTarget = false;
        },
-       {"Bottom"}, true},
+       {"Bottom"},
+       true},
       {"an inactive top", [](Object* top, Button*) { top->SetActive(false); }, {"Bottom"}, true},
   };
   for (const Case& c : cases) {

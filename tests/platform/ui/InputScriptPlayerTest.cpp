@@ -38,7 +38,7 @@ TEST_F(InputScriptPlayerTest, StepsFireAtTheirTimeInOrder) {
   Play("menu-run.txt");
   h.Step(29);  // 29/60 s: before the first step
   EXPECT_TRUE(clicks.empty());
-  h.Step();    // 0.5 s: the tap goes down in this very frame
+  h.Step();  // 0.5 s: the tap goes down in this very frame
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   h.Step();
   EXPECT_EQ(clicks, std::vector<std::string>{"Pause"});
@@ -58,7 +58,8 @@ TEST_F(InputScriptPlayerTest, StepsFireAtTheirTimeInOrder) {
   h.RunSeconds(0.5);  // 2 s
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_EQ(player->errorCount(), 1);
-  EXPECT_TRUE(h.log().Contains(CELLRALLY_TEST_DATA_DIR "/menu-run.txt:6: the press of \"Canvas/Missing\" did nothing"));
+  EXPECT_TRUE(h.log().Contains(CELLRALLY_TEST_DATA_DIR
+                               "/menu-run.txt:6: the press of \"Canvas/Missing\" did nothing"));
 
   h.RunSeconds(2);  // quits at 3 s
   EXPECT_TRUE(h.log().Contains(CELLRALLY_TEST_DATA_DIR "/menu-run.txt:7: no object \"Board/Nothing\""));
@@ -70,9 +71,10 @@ TEST_F(InputScriptPlayerTest, StepsFireAtTheirTimeInOrder) {
 }
 
 TEST_F(InputScriptPlayerTest, StepsDueTogetherAllFireInOneFrameAndStopHaltsTheRest) {
-  player->Play(InputScript::Parse("at 0 press \"Canvas/Sound\"\nat 0 press \"Canvas/Sound\"\n"
-                                  "at 0 press \"Canvas/Sound\"\nat 1 press \"Canvas/Sound\"\n",
-                                  "inline.txt"));
+  player->Play(
+      InputScript::Parse("at 0 press \"Canvas/Sound\"\nat 0 press \"Canvas/Sound\"\n"
+                         "at 0 press \"Canvas/Sound\"\nat 1 press \"Canvas/Sound\"\n",
+                         "inline.txt"));
   h.Step();
   EXPECT_EQ(player->stepsFired(), 3u);
   EXPECT_FALSE(toggle->isOn());
@@ -84,7 +86,8 @@ TEST_F(InputScriptPlayerTest, StepsDueTogetherAllFireInOneFrameAndStopHaltsTheRe
 TEST_F(InputScriptPlayerTest, TappingABoardObjectWithoutAResolverIsAnError) {
   player->Play(InputScript::Parse("at 0 tap-object \"Board/Stack 3\"\n", "run.txt"));
   h.Step();
-  EXPECT_TRUE(h.log().Contains("run.txt:1: no way to find the screen point of \"Board/Stack 3\" (no resolver was given)"));
+  EXPECT_TRUE(h.log().Contains(
+      "run.txt:1: no way to find the screen point of \"Board/Stack 3\" (no resolver was given)"));
   EXPECT_EQ(player->errorCount(), 1);
 }
 

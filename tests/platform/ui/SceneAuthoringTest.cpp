@@ -48,7 +48,8 @@ TEST_F(SceneAuthoringTest, AMenuSceneReadsEveryFieldAndItsBindingsWork) {
 
   Tap(play->GetComponent<RectTransform>()->GetScreenRect().center());
   EXPECT_TRUE(UiSystem::Press("Canvas/Panel/Sound"));
-  EXPECT_EQ(h.Find("Game")->GetComponent<Recorder>()->calls, (std::vector<std::string>{"Add 7", "SetFlag true"}));
+  EXPECT_EQ(h.Find("Game")->GetComponent<Recorder>()->calls,
+            (std::vector<std::string>{"Add 7", "SetFlag true"}));
   EXPECT_EQ(label->GetText(), "Go!");
 }
 
@@ -101,7 +102,8 @@ TEST_F(SceneAuthoringTest, BadSpritesAreErrorsNamingTheFile) {
 TEST_F(SceneAuthoringTest, AnUnknownBuiltInSpriteNameStopsTheSceneLoad) {
   EXPECT_FALSE(h.LoadScene("bad-sprite.scene.json"));
   EXPECT_TRUE(LogHas("bad-sprite.scene.json")) << ::testing::PrintToString(h.log().Texts());
-  EXPECT_TRUE(LogHas("unknown built-in sprite \"star\" (known: white, rounded, circle, pill; or a path under assets/)"))
+  EXPECT_TRUE(LogHas(
+      "unknown built-in sprite \"star\" (known: white, rounded, circle, pill; or a path under assets/)"))
       << ::testing::PrintToString(h.log().Texts());
 }
 

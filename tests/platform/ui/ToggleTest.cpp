@@ -80,16 +80,19 @@ TEST_F(ToggleTest, ABrokenBindingIsAnErrorNamingTheControlAndTheRestStillRun) {
   UiBinding gone;
   gone.targetPath = "Menu/Gone";
   gone.method = "Ping";
-  toggle->onValueChangedBindings = {noMethod, badArgument, unknownType, gone, UiBinding::To(recorder, "SetFlag")};
+  toggle->onValueChangedBindings = {noMethod, badArgument, unknownType, gone,
+                                    UiBinding::To(recorder, "SetFlag")};
   toggle->SetIsOn(false);
   EXPECT_EQ(recorder->calls, std::vector<std::string>{"SetFlag false"});
-  EXPECT_EQ(h.log().Texts(),
-            (std::vector<std::string>{
-                "UI binding of \"Canvas/Sound\" (Recorder.Jump): \"Settings\" has no Recorder with a method \"Jump\"",
-                "UI binding of \"Canvas/Sound\" (Recorder.Add): the argument \"three\" does not fit the method",
-                "UI binding of \"Canvas/Sound\" (Nothing.Ping): unknown component type \"Nothing\"",
-                "UI binding of \"Canvas/Sound\" (Ping): the target \"Menu/Gone\" is not found",
-            }));
+  EXPECT_EQ(
+      h.log().Texts(),
+      (std::vector<std::string>{
+          "UI binding of \"Canvas/Sound\" (Recorder.Jump): \"Settings\" has no Recorder with a method "
+          "\"Jump\"",
+          "UI binding of \"Canvas/Sound\" (Recorder.Add): the argument \"three\" does not fit the method",
+          "UI binding of \"Canvas/Sound\" (Nothing.Ping): unknown component type \"Nothing\"",
+          "UI binding of \"Canvas/Sound\" (Ping): the target \"Menu/Gone\" is not found",
+      }));
 }
 
 }  // namespace
