@@ -1,0 +1,19 @@
+#include "screens/PowerUpManager.h"
+
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Button.h"
+
+namespace cr {
+
+void PowerUpManager::OnCreate() { ClaimInstance(this); }
+
+void PowerUpManager::Start() { currLevel = SceneManager::Get().activeBuildIndex(); }
+
+CR_REGISTER_TYPES(PowerUpManager) {
+  RegisterComponent<PowerUpManager>("PowerUpManager")
+      .Field("currLevel", &PowerUpManager::currLevel)
+      .Field("powerUpButton", &PowerUpManager::powerUpButton);
+}
+
+}  // namespace cr
