@@ -16,8 +16,11 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
+#include "shell/FPSOverlay.h"
+#include "shell/GameManager.h"
 
 namespace {
 
@@ -49,6 +52,20 @@ int Run(const cr::app::RunOptions& opt) {
   }
   const bool loaded = opt.scene.empty() ? engine.scenes().LoadSceneNow(0) : engine.scenes().LoadSceneFileNow(opt.scene);
   if (!loaded) return 1;
+  if (opt.scene.empty()) {
+    // --level N: developer mode, booting with level counter N instead of the stored one.
+    if (opt.level) {
+      if (GameManager* game = GameManager::instance()) {
+        game->developerMode = true;
+        game->levelNo = *opt.level;
+      } else {
+        Log::Error("--level: the boot scene has no GameManager");
+      }
+    }
+    // The boot scene runs: the SDK reports that it is up, which loads the level.
+    Sdk::RaiseInitialized();
+  }
+  if (opt.fps) ShowFPSOverlay();
 
   if (!opt.script.empty()) {
     try {
