@@ -7,6 +7,9 @@
 #include <iostream>
 
 #include "CommandLine.h"
+#ifdef CELLRALLY_HAS_WINDOW
+#include "WindowRun.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ScriptedInput.h"
@@ -41,6 +44,10 @@ int Run(const cr::app::RunOptions& opt) {
   config.headless = true;
   config.fixedDeltaTime = opt.fixedDt > 0 ? opt.fixedDt : 1.0 / 60;
   Engine engine(config);
+#ifdef CELLRALLY_HAS_WINDOW
+  app::WindowRun window(engine, opt);
+  if (window.failed()) return 1;
+#endif
 
   try {
     engine.scenes().LoadBuildList();
@@ -76,7 +83,17 @@ int Run(const cr::app::RunOptions& opt) {
     }
   }
 
+#ifdef CELLRALLY_HAS_WINDOW
+  if (window.open()) {
+    if (!window.Run()) {
+      engine.Quit();
+      Prefs::Close();
+      return 1;
+    }
+  } else
+#else
   if (!opt.headless) Log::Info("no window in this build: running headless");
+#endif
   if (opt.frames) {
     engine.RunFrames(int(*opt.frames));
   } else {

@@ -2,11 +2,24 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
 
 namespace cr {
 namespace {
+
+// Whether any sound output could be there: a sound card or a sound server's socket.
+// Without one, SDL's ALSA probing would print errors of its own before failing.
+bool SoundOutputLikely() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || fs::exists("/dev/snd", ec)) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) || fs::exists(fs::path(runtime) / "pipewire-0", ec));
+}
 
 void Pull(void* user, Uint8* stream, int bytes) {
   static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
@@ -16,6 +29,7 @@ void Pull(void* user, Uint8* stream, int bytes) {
 
 AudioDevice::AudioDevice(Mixer& mixer, bool mute) : mixer_(mixer) {
   if (mute) return;
+  if (!SoundOutputLikely()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   if (!Open()) {
     // No sound card (or no sound server): the dummy driver consumes sound in real time.
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

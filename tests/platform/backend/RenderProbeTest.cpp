@@ -1,0 +1,193 @@
+// What the renderer must get right, probed at single pixels of small scenes built in
+// code: depth, culling, blending, UI order, group alpha, fills and clipping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "OffscreenRender.h"
+#include "platform/backend/TextRaster.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cr::testing {
+namespace {
+
+constexpr int kSize = 200;
+const Color kClear{0, 0, 0, 1};
+const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+Camera* AddCamera(World& w) {
+  auto* c = w.NewObject("Camera")->AddComponent<Camera>();
+  c->clearColor = kClear;
+  c->isMain = true;
+  return c;
+}
+
+MeshRenderer* AddMesh(World& w, MeshKind kind, Vec3 position, Color color, ShaderKind shader = ShaderKind::Unlit) {
+  Object* o = w.NewObject("Mesh");
+  o->transform().SetPosition(position);
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = kind;
+  auto m = std::make_shared<Material>();
+  m->shader = shader;
+  m->SetColor("_BaseColor", color);
+  r->SetMaterial(m);
+  return r;
+}
+
+// With a camera that clears to kClear behind it.
+Canvas* AddCanvas(World& w, int order) {
+  if (!w.FindComponent<Camera>()) AddCamera(w);
+  auto* c = w.NewObject("Canvas")->AddComponent<Canvas>();
+  c->scaleMode = CanvasScaleMode::ConstantPixelSize;
+  c->sortingOrder = order;
+  return c;
+}
+
+// An image centred at `centre` (pixels) of `size` under `parent`.
+Image* AddImage(Object* parent, Vec2 centre, Vec2 size, Color color, const char* sprite = "white") {
+  Object* o = parent->world()->NewObject("Image", &parent->transform());
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, centre, size);
+  auto* image = o->AddComponent<Image>();
+  image->SetBuiltInSprite(sprite);
+  image->color = color;
+  return image;
+}
+
+struct Probe {
+  int x, y;
+  Color expected;
+};
+
+struct Case {
+  const char* name;
+  std::function<void(World&)> build;
+  std::vector<Probe> probes;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RenderProbe : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RenderProbe, DrawsWhatTheSceneSays) {
+  OffscreenRender render(kSize, kSize);
+  CR_SKIP_WITHOUT_GL(render);
+  GetParam().build(render.harness().world());
+  const RgbaImage frame = render.Frame();
+  ASSERT_EQ(frame.width, kSize);
+  for (const Probe& p : GetParam().probes) {
+    const Color got = PixelAt(frame, p.x, p.y);
+    const float off = std::max({std::abs(got.r - p.expected.r), std::abs(got.g - p.expected.g),
+                                std::abs(got.b - p.expected.b)});
+    EXPECT_LT(off, 0.03f) << "at " << p.x << ", " << p.y << ": got " << got.r << " " << got.g << " " << got.b
+                          << ", want " << p.expected.r << " " << p.expected.g << " " << p.expected.b;
+  }
+}
+
+const Case kCases[] = {
+    {"NoCameraClearsOnly", [](World&) {}, {{100, 100, Color(0.1f, 0.1f, 0.12f, 1)}}},
+    {"NearerMeshHidesTheFartherOne",
+     [](World& w) {
+       AddCamera(w);
+       AddMesh(w, MeshKind::Box, {0, 0, 8}, kRed);
+       AddMesh(w, MeshKind::Box, {0, 0, 5}, kBlue);
+     },
+     {{100, 100, kBlue}}},
+    // Outward faces must survive culling: from inside a box nothing is drawn.
+    {"FacesSeenFromInsideAreCulled",
+     [](World& w) {
+       AddCamera(w);
+       Object* o = AddMesh(w, MeshKind::Box, {0, 0, 0}, kRed)->object();
+       o->transform().SetLocalScale({10, 10, 10});
+     },
+     {{100, 100, kClear}}},
+    {"TransparentMeshBlendsOverWhatIsBehind",
+     [](World& w) {
+       AddCamera(w);
+       AddMesh(w, MeshKind::Box, {0, 0, 10}, kWhite)->object()->transform().SetLocalScale({20, 20, 1});
+       // Lit like glass, but black stays black in any light.
+       AddMesh(w, MeshKind::Quad, {0, 0, 5}, Color(0, 0, 0, 0.5f), ShaderKind::Transparent);
+     },
+     {{100, 100, Color(0.5f, 0.5f, 0.5f, 1)}, {5, 5, kWhite}}},
+    {"HigherSortingOrderDrawsOnTop",
+     [](World& w) {
+       AddImage(AddCanvas(w, 5)->object(), {100, 100}, {200, 200}, kRed);
+       AddImage(AddCanvas(w, 1)->object(), {100, 100}, {200, 200}, kBlue);
+     },
+     {{100, 100, kRed}}},
+    {"CanvasGroupAlphaFadesItsBranch",
+     [](World& w) {
+       Canvas* c = AddCanvas(w, 0);
+       c->object()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+       AddImage(c->object(), {100, 100}, {200, 200}, kWhite);
+     },
+     {{100, 100, Color(0.5f, 0.5f, 0.5f, 1)}}},
+    // A quarter sweep from the top, clockwise, covers the top-right quarter only.
+    {"RadialFillShowsItsSweep",
+     [](World& w) {
+       Image* i = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite);
+       i->imageType = ImageType::Filled;
+       i->fillMethod = FillMethod::Radial360;
+       i->fillOrigin = 2;
+       i->fillAmount = 0.25f;
+     },
+     {{150, 150, kWhite}, {50, 150, kClear}, {150, 50, kClear}, {50, 50, kClear}}},
+    {"HorizontalFillCutsFromItsOrigin",
+     [](World& w) {
+       Image* i = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite);
+       i->imageType = ImageType::Filled;
+       i->fillOrigin = 1;
+       i->fillAmount = 0.5f;
+     },
+     {{150, 100, kWhite}, {50, 100, kClear}}},
+    {"RoundShapesLeaveTheirCornersEmpty",
+     [](World& w) { AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite, "circle"); },
+     {{100, 100, kWhite}, {3, 3, kClear}, {196, 196, kClear}}},
+    {"RectMaskClipsItsChildren",
+     [](World& w) {
+       Image* mask = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kBlue);
+       mask->object()->AddComponent<RectMask>();
+       Image* inner = AddImage(mask->object(), {50, 50}, {400, 400}, kRed);
+       inner->object()->GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                            {400, 400});
+     },
+     {{100, 100, kRed}, {20, 20, kClear}, {180, 100, kClear}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RenderProbe, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextRaster, AMissingFontIsNamedWithThePackageThatHasIt) {
+  try {
+    TextRaster text("/nonexistent/fonts");
+    FAIL() << "no error for a missing font";
+  } catch (const BackendError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("fonts-dejavu-core"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Screenshot, AnUnwritablePathIsNamedInTheError) {
+  RgbaImage image{1, 1, {255, 0, 0, 255}};
+  try {
+    WritePng("/nonexistent/dir/shot.png", image);
+    FAIL() << "no error for an unwritable path";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/dir/shot.png"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace cr::testing
