@@ -4,6 +4,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "shell/FPSDisplay.h"
+#include "shell/FPSOverlay.h"
 #include "ShellFixture.h"
 
 namespace cr::test {
@@ -106,6 +107,16 @@ TEST_F(FPSDisplayTest, SetsTheTargetFrameRateAndNeedsALabel) {
   h().Step();
   EXPECT_TRUE(h().log().Contains("FPSDisplay on \"Bare\" has no Text on its object to write to"));
   h().Step(40);  // and keeps measuring without one
+}
+
+TEST_F(FPSDisplayTest, TheOverlayOfTheCommandLineStaysAcrossSceneLoads) {
+  Boot();
+  ASSERT_NE(ShowFPSOverlay(), nullptr);
+  ASSERT_TRUE(h().LoadScene("scenes/level_placeholder.scene.json"));
+  h().Step(31);
+  Object* label = h().Find("FPS Overlay/Backdrop/FPS");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "60.00 FPS (16.7 ms)");
 }
 
 }  // namespace
