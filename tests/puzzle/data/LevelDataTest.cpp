@@ -42,6 +42,9 @@ TEST(LevelEnumerations, AreRegisteredByNameWithTheirValues) {
 
 class LevelAssetTest : public ::testing::Test {
  protected:
+  // The process's asset cache keeps the templates these files name until exit. An object
+  // made first sets up the handle table before that cache, so the table outlives it.
+  LevelAssetTest() { h.world().NewObject("First"); }
   testing::Harness h{Data};
 };
 
