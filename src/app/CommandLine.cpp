@@ -69,7 +69,7 @@ RunOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--dump") {
       o.dump = value();
     } else if (a == "--level") {
-      o.level = int(ParseLong(a, value(), 1));
+      o.level = int(ParseLong(a, value(), 0));
     } else if (a == "--fps") {
       o.fps = true;
     } else if (a == "--mute") {

@@ -2,14 +2,16 @@
 
 namespace cr {
 
+// Never freed: static objects of other files (the asset cache) may hold things that
+// unregister their handles while the program exits, after this file's statics would go.
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 stays empty
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);  // slot 0 stays empty
+  return *slots;
 }
 
 std::vector<uint32_t>& HandleTable::FreeList() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 
 Handle HandleTable::Register(Trackable* target) {
