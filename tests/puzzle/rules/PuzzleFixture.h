@@ -119,10 +119,11 @@ class PuzzleWorld {
     int totalPos = 8;
     int playerPos = 5;
     bool vibration = true;
+    double frameTime = 1.0 / 60;
   };
 
   PuzzleWorld() : PuzzleWorld(Options{}) {}
-  explicit PuzzleWorld(const Options& o) : engine({CELLRALLY_ASSETS_DIR, 1.0 / 60}) {
+  explicit PuzzleWorld(const Options& o) : engine({CELLRALLY_ASSETS_DIR, o.frameTime}) {
     Log::SetEcho(false);
     Prefs::DeleteAll();
     Analytics::ClearSent();
@@ -212,12 +213,16 @@ class PuzzleWorld {
   // Runs every start step.
   void Begin() { engine.Step(); }
 
-  // A tap on the stack's screen point, handled within the returned frame.
+  // A tap on the stack's screen point; returns once the frame that handled it is over
+  // (the next frame, or the one after when the pointer was still down from a tap).
   void Tap(const StackSpawner* stack) { TapAt(stack->transform().position() + Vec3(0, 0.3f, 0)); }
   void TapAt(Vec3 world) {
     const Vec3 pixel = camera->WorldToScreenPoint(world);
     Input::QueueTap({pixel.x, pixel.y});
-    engine.Step();
+    bool raised = false;
+    const uint64_t id = input->Tap.Subscribe([&raised](Vec2) { raised = true; });
+    for (int i = 0; i < 4 && !raised; ++i) engine.Step();
+    input->Tap.Unsubscribe(id);
   }
   void Run(double seconds) { engine.RunSeconds(seconds); }
   void Frames(int n) { engine.RunFrames(n); }
