@@ -29,13 +29,24 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
 
 GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
                      std::initializer_list<const char*> attributes) {
+  std::vector<Attribute> bound;
+  for (const char* a : attributes) bound.push_back({a, GLuint(bound.size())});
+  Build(name, vertexSource, fragmentSource, bound);
+}
+
+GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                     std::initializer_list<Attribute> attributes) {
+  Build(name, vertexSource, fragmentSource, attributes);
+}
+
+void GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                      const std::vector<Attribute>& attributes) {
   const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
   const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
   id_ = gl::CreateProgram();
   gl::AttachShader(id_, vs);
   gl::AttachShader(id_, fs);
-  GLuint location = 0;
-  for (const char* a : attributes) gl::BindAttribLocation(id_, location++, a);
+  for (const Attribute& a : attributes) gl::BindAttribLocation(id_, a.location, a.name);
   gl::LinkProgram(id_);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);

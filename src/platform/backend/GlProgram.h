@@ -1,10 +1,11 @@
 // GlProgram: a linked vertex + fragment shader pair with its uniforms looked up by name
-// once. Attribute locations are bound by the order of the names given.
+// once. Attribute locations are bound by the order of the names given, or as given.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/Gl.h"
 #include "platform/core/Math.h"
@@ -16,6 +17,12 @@ class GlProgram {
   // Throws BackendError with the compiler's log and `name`.
   GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
             std::initializer_list<const char*> attributes);
+  struct Attribute {
+    const char* name;
+    GLuint location;
+  };
+  GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+            std::initializer_list<Attribute> attributes);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
@@ -31,6 +38,8 @@ class GlProgram {
   void Set(const char* name, const Mat4& m) { gl::UniformMatrix4fv(Uniform(name), 1, GL_FALSE, &m[0][0]); }
 
  private:
+  void Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+             const std::vector<Attribute>& attributes);
   GLuint id_ = 0;
   std::unordered_map<std::string, GLint> uniforms_;
 };

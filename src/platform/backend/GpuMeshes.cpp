@@ -1,9 +1,12 @@
 #include "platform/backend/GpuMeshes.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace cr {
 namespace {
+
+static_assert(sizeof(glm::mat3) == 9 * sizeof(float), "instance attributes assume packed matrices");
 
 struct MeshVertex {
   Vec3 position;
@@ -11,15 +14,17 @@ struct MeshVertex {
   Vec2 uv;
 };
 
-void Attribute(GLuint index, int components, size_t stride, size_t offset) {
+void Attribute(GLuint index, int components, size_t stride, size_t offset, GLuint divisor = 0) {
   gl::EnableVertexAttribArray(index);
   gl::VertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, GLsizei(stride),
                           reinterpret_cast<const void*>(offset));
+  gl::VertexAttribDivisor(index, divisor);
 }
 
 }  // namespace
 
 GpuMeshes::~GpuMeshes() {
+  if (instances_) gl::DeleteBuffers(1, &instances_);
   for (auto& [key, e] : entries_) {
     gl::DeleteVertexArrays(1, &e.gpu.vao);
     gl::DeleteBuffers(1, &e.gpu.vbo);
@@ -55,6 +60,27 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
   return entries_.emplace(mesh.get(), Entry{mesh, g}).first->second.gpu;
 }
 
+void GpuMeshes::UploadInstances(const std::vector<MeshInstance>& instances) {
+  if (!instances_) gl::GenBuffers(1, &instances_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
+  // A fresh store each time, so the driver never waits for draws that read the last one.
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
+}
+
+void GpuMeshes::DrawInstances(const GpuMesh& mesh, size_t first, size_t count) {
+  gl::BindVertexArray(mesh.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
+  // GL 3.3 has no base instance: the per-instance attributes start at the batch instead.
+  const size_t base = first * sizeof(MeshInstance);
+  for (GLuint c = 0; c < 4; ++c)
+    Attribute(kInstanceModel + c, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, model) + c * sizeof(Vec4), 1);
+  for (GLuint c = 0; c < 3; ++c)
+    Attribute(kInstanceNormal + c, 3, sizeof(MeshInstance),
+              base + offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3), 1);
+  Attribute(kInstanceColor, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color), 1);
+  gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+}
+
 StreamBuffer::StreamBuffer() {
   gl::GenVertexArrays(1, &vao_);
   gl::BindVertexArray(vao_);
@@ -76,12 +102,9 @@ void StreamBuffer::Draw(const std::vector<StreamVertex>& vertices, GLenum mode) 
   if (vertices.empty()) return;
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = vertices.size() * sizeof(StreamVertex);
-  if (bytes > capacity_) {
-    capacity_ = std::max(bytes, capacity_ * 2);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
-  }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+  // Fresh storage for every draw: overwriting a buffer that queued draws still read
+  // would make a software driver finish them first.
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(StreamVertex)), vertices.data(), GL_STREAM_DRAW);
   gl::DrawArrays(mode, 0, GLsizei(vertices.size()));
   gl::BindVertexArray(0);
 }

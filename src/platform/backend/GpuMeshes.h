@@ -17,6 +17,15 @@ struct GpuMesh {
   GLsizei indexCount = 0;
 };
 
+// What each drawn copy of a mesh brings along when meshes are drawn instanced.
+struct MeshInstance {
+  Mat4 model;
+  glm::mat3 normalMatrix;
+  Vec4 color;
+};
+// Attribute locations after a mesh's own three (position, normal, uv).
+constexpr GLuint kInstanceModel = 3, kInstanceNormal = 7, kInstanceColor = 10;
+
 class GpuMeshes {
  public:
   GpuMeshes() = default;
@@ -26,12 +35,18 @@ class GpuMeshes {
 
   const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
 
+  // Uploads this frame's instances, all batches at once; DrawInstances then draws
+  // `count` of them from `first` with a mesh.
+  void UploadInstances(const std::vector<MeshInstance>& instances);
+  void DrawInstances(const GpuMesh& mesh, size_t first, size_t count);
+
  private:
   struct Entry {
     std::shared_ptr<const Mesh> mesh;  // held so the address is never reused
     GpuMesh gpu;
   };
   std::unordered_map<const Mesh*, Entry> entries_;
+  GLuint instances_ = 0;
 };
 
 // Vertices of a mesh built each frame: position, normal (or anything), uv, colour.
@@ -54,7 +69,6 @@ class StreamBuffer {
 
  private:
   GLuint vao_ = 0, vbo_ = 0;
-  size_t capacity_ = 0;
 };
 
 }  // namespace cr

@@ -1,7 +1,10 @@
 #include "platform/backend/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
+#include "platform/backend/MeshLod.h"
 #include "platform/backend/Shaders.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
@@ -30,11 +33,12 @@ SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures, StreamBuffer
     : meshes_(meshes),
       textures_(textures),
       stream_(stream),
-      mesh_("mesh", shaders::MeshVertex, shaders::MeshFragment, {"aPosition", "aNormal", "aUv"}),
+      mesh_("mesh", shaders::MeshVertex, shaders::MeshFragment,
+            {{"aPosition", 0}, {"aNormal", 1}, {"aUv", 2}, {"aModel", kInstanceModel},
+             {"aNormalMatrix", kInstanceNormal}, {"aColor", kInstanceColor}}),
       outline_("outline", shaders::OutlineVertex, shaders::OutlineFragment, {"aPosition", "aNormal", "aUv"}),
       streamed_("stream", shaders::StreamVertex, shaders::StreamFragment, {"aPosition", "aNormal", "aUv", "aColor"}) {
-  meshU_ = {mesh_.Uniform("uModel"), mesh_.Uniform("uViewProj"), mesh_.Uniform("uNormalMatrix"),
-            mesh_.Uniform("uColor"), mesh_.Uniform("uLit")};
+  meshU_ = {mesh_.Uniform("uViewProj"), mesh_.Uniform("uLit")};
 }
 
 void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
@@ -80,26 +84,57 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
   opaque_.clear();
   transparent_.clear();
   const Mat4 view = camera.ViewMatrix();
+  MeshCache* cache = engine.System<MeshCache>();
+  // Pixels on the screen per world unit at depth 1 (perspective) or anywhere (orthographic).
+  const float pixelHeight = camera.pixelHeight();
+  const float pixelsPerUnit = camera.orthographic
+                                  ? pixelHeight * 0.5f / std::max(camera.orthographicSize, 1e-4f)
+                                  : pixelHeight * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   for (Renderer* r : engine.world().FindComponents<Renderer>()) {
     if (!r->IsVisible()) continue;
     const Material* m = r->material();
     if (m && m->color().a <= 0 && m->IsTransparent()) continue;  // faded out entirely
     const Mat4 model = r->LocalToWorld();
-    Item item{r, m, &meshes_.Get(r->GetMesh()), model, -(view * model[3]).z, m ? m->RenderQueue() : 2000};
+    const float depth = -(view * model[3]).z;
+    MeshShape shape = r->Shape();
+    if (IsRound(shape.kind) && cache) {
+      const float worldSize = std::max({glm::length(Vec3(model[0])) * shape.size.x, glm::length(Vec3(model[1])) * shape.size.y,
+                                        glm::length(Vec3(model[2])) * shape.size.z});
+      const float pixels = worldSize * pixelsPerUnit / (camera.orthographic ? 1 : std::max(depth, 1e-3f));
+      shape.segments = SegmentsOnScreen(shape.segments, pixels);
+    }
+    const GpuMesh* mesh = &meshes_.Get(cache ? cache->Get(shape) : r->GetMesh());
+    Item item{r, m, mesh, TextureOf(m), !m || m->shader != ShaderKind::Unlit, model, depth,
+              m ? m->RenderQueue() : 2000};
     (m && m->IsTransparent() ? transparent_ : opaque_).push_back(item);
   }
-  // Opaque: by queue, then by mesh so vertex arrays change rarely. Transparent: by
-  // queue, then far to near.
+  // Opaque: by queue, then by what can be drawn together. Transparent: by queue, then
+  // far to near.
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return a.queue != b.queue ? a.queue < b.queue : a.mesh < b.mesh;
+    return std::tie(a.queue, a.mesh, a.texture, a.lit) < std::tie(b.queue, b.mesh, b.texture, b.lit);
   });
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
   });
 }
 
+GLuint SceneRenderer::TextureOf(const Material* m) {
+  if (m) {
+    const std::string path = m->GetTexture("_BaseMap");
+    if (!path.empty()) return textures_.Get(assetsDir_ + "/" + path).id;
+  }
+  return textures_.white().id;
+}
+
 void SceneRenderer::DrawMeshes(const std::vector<Item>& items, const Camera& camera) {
   if (items.empty()) return;
+  // One instanced draw for each run of items that share a mesh, a texture and lighting.
+  instances_.clear();
+  for (const Item& it : items) {
+    const Color c = it.material ? it.material->color() : Color(1, 1, 1, 1);
+    instances_.push_back({it.model, NormalMatrix(it.model), Vec4(c.r, c.g, c.b, c.a)});
+  }
+  meshes_.UploadInstances(instances_);
   mesh_.Use();
   const Mat4 viewProj = camera.ViewProjectionMatrix();
   gl::UniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -107,35 +142,21 @@ void SceneRenderer::DrawMeshes(const std::vector<Item>& items, const Camera& cam
   mesh_.Set("uCameraPos", camera.transform().position());
   mesh_.Set("uTexture", 0);
   gl::ActiveTexture(GL_TEXTURE0);
-  const GpuMesh* bound = nullptr;
-  GLuint boundTexture = ~0u;
   int boundLit = -1;
-  for (const Item& it : items) {
-    if (it.mesh != bound) {
-      gl::BindVertexArray(it.mesh->vao);
-      bound = it.mesh;
+  for (size_t first = 0; first < items.size();) {
+    const Item& head = items[first];
+    size_t end = first + 1;
+    while (end < items.size() && items[end].mesh == head.mesh && items[end].texture == head.texture &&
+           items[end].lit == head.lit)
+      ++end;
+    gl::BindTexture(GL_TEXTURE_2D, head.texture);
+    if (head.lit != boundLit) {
+      gl::Uniform1i(meshU_.lit, head.lit);
+      boundLit = head.lit;
     }
-    const Color c = it.material ? it.material->color() : Color(1, 1, 1, 1);
-    GLuint texture = textures_.white().id;
-    if (it.material) {
-      const std::string path = it.material->GetTexture("_BaseMap");
-      if (!path.empty()) texture = textures_.Get(assetsDir_ + "/" + path).id;
-    }
-    if (texture != boundTexture) {
-      gl::BindTexture(GL_TEXTURE_2D, texture);
-      boundTexture = texture;
-    }
-    const int lit = !it.material || it.material->shader != ShaderKind::Unlit;
-    if (lit != boundLit) {
-      gl::Uniform1i(meshU_.lit, lit);
-      boundLit = lit;
-    }
-    const glm::mat3 normal = NormalMatrix(it.model);
-    gl::UniformMatrix4fv(meshU_.model, 1, GL_FALSE, &it.model[0][0]);
-    gl::UniformMatrix3fv(meshU_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    gl::Uniform4f(meshU_.color, c.r, c.g, c.b, c.a);
-    gl::DrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    meshes_.DrawInstances(*head.mesh, first, end - first);
     ++drawCalls_;
+    first = end;
   }
   gl::BindVertexArray(0);
 }

@@ -29,11 +29,14 @@ class SceneRenderer {
     const Renderer* renderer;
     const Material* material;
     const GpuMesh* mesh;
+    GLuint texture;
+    int lit;
     Mat4 model;
     float depth;  // along the camera's view, for sorting transparent items
     int queue;
   };
   void Collect(Engine& engine, const Camera& camera);
+  GLuint TextureOf(const Material* m);
   void DrawMeshes(const std::vector<Item>& items, const Camera& camera);
   void DrawOutlines(Engine& engine, const Camera& camera, glm::ivec2 viewport);
   void DrawTrails(Engine& engine, const Camera& camera);
@@ -47,9 +50,10 @@ class SceneRenderer {
   GlProgram outline_;
   GlProgram streamed_;
   struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, color, lit;
+    GLint viewProj, lit;
   } meshU_{};
   std::vector<Item> opaque_, transparent_;
+  std::vector<MeshInstance> instances_;
   std::vector<StreamVertex> vertices_;
   int drawCalls_ = 0;
 };

@@ -9,17 +9,20 @@ inline constexpr const char* MeshVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
-uniform mat4 uModel;
+in mat4 aModel;         // per instance, from here on
+in mat3 aNormalMatrix;
+in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
@@ -28,14 +31,14 @@ inline constexpr const char* MeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * texture(uTexture, vUv);
+  vec4 base = vColor * texture(uTexture, vUv);
   if (uLit == 1) {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float key = max(dot(n, uLightDir), 0.0);
