@@ -71,10 +71,9 @@ Routine LevelManager::CheckForLevelFail(Ref<Tray> currTray, float delay) {
 }
 
 void LevelManager::FailLevel() {
-  // Checks of earlier moves may still be waiting when the level is lost; the loss, its
-  // sequence and its analytics happen once.
-  if (levelLost_) return;
-  Log::Info("Level Fail");
+  // Checks of earlier moves may still be waiting when the level is lost: the loss is
+  // logged and raised once, while switching the button and input off again is harmless.
+  if (!levelLost_) Log::Info("Level Fail");
   if (PowerUpManager* powerUps = PowerUpManager::instance(); powerUps && powerUps->powerUpButton)
     powerUps->powerUpButton->interactable = false;
   RaiseFail();

@@ -89,5 +89,22 @@ TEST(LevelFail, ALostLevelIsNotLostAgain) {
   EXPECT_TRUE(lm.IsLevelLost());
 }
 
+TEST(LevelFail, CheckAfterALinkedMoveLossSwitchesOffWithoutALossOfItsOwn) {
+  PuzzleWorld w;
+  w.Begin();
+  FillSlots(w, *w.Holding(0), 1, PieceColor::Green);
+  FillSlots(w, *w.Holding(1), 1, PieceColor::Green);
+  LevelManager& lm = *w.levelManager;
+  lm.DelayAfterFail();  // the delayed branch of a linked pair that did not fit
+  EXPECT_EQ(w.fails, 1);
+  EXPECT_TRUE(w.powerUpButton->interactable);
+  lm.StartRoutine(lm.CheckForLevelFail(lm.mainActiveTray, 0));
+  w.Frames(1);
+  EXPECT_EQ(w.fails, 1);
+  EXPECT_EQ(w.log.Count("Level Fail"), 0);
+  EXPECT_FALSE(w.powerUpButton->interactable);
+  EXPECT_FALSE(lm.IsInputOn());
+}
+
 }  // namespace
 }  // namespace cr::puzzletest
