@@ -26,6 +26,7 @@ void World::Register(Object* o, int sceneId) {
     c->orderIndex_ = order_.size();
     order_.push_back(c.get());
   }
+  ++componentsVersion_;
 }
 
 Object* World::NewObject(std::string name, Transform* parent) {
@@ -78,6 +79,7 @@ void World::OnComponentAttached(Component* c) {
   Object* o = c->object();
   c->orderIndex_ = order_.size();
   order_.push_back(c);
+  ++componentsVersion_;
   if (!o->IsActiveInHierarchy() || o->dead_) return;
   c->created_ = true;
   c->OnCreate();
@@ -188,6 +190,7 @@ void World::Retire(Component* c) {
     order_[c->orderIndex_] = nullptr;
     ++holes_;
   }
+  ++componentsVersion_;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -252,6 +255,7 @@ void World::Compact() {
     std::erase(order_, nullptr);
     for (size_t i = 0; i < order_.size(); ++i) order_[i]->orderIndex_ = i;
     holes_ = 0;
+    ++componentsVersion_;
   }
 }
 

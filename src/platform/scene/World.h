@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -53,19 +55,21 @@ class World {
   // A live object by its path from a root ("Board/Stack 1").
   Object* FindByPath(const std::string& path) const;
   Object* FindByName(const std::string& name) const;
+  // The first / every component of type T (or derived from it), in creation order;
+  // only those whose object is active unless `includeInactive`.
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
-    for (Component* c : order_)
+    for (Component* c : OfType<T>())
       if (c && !c->object()->IsDestroying() && (includeInactive || c->object()->IsActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        return Cast<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : order_)
+    for (Component* c : OfType<T>())
       if (c && !c->object()->IsDestroying() && (includeInactive || c->object()->IsActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.push_back(Cast<T>(c));
     return out;
   }
   size_t ObjectCount() const;
@@ -78,6 +82,33 @@ class World {
   void DisableComponent(Component* c);
 
  private:
+  // Components by the type asked for, kept until a component comes or goes: look-ups by
+  // type run every frame, and a cast for every component of the world is costly.
+  template <class T>
+  const std::vector<Component*>& OfType() const {
+    TypeCache& cache = typeCache_[typeid(T)];
+    if (cache.version != componentsVersion_) {
+      cache.version = componentsVersion_;
+      cache.components.clear();
+      for (Component* c : order_)
+        if (c && dynamic_cast<T*>(c)) cache.components.push_back(c);
+    }
+    return cache.components;
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
+  struct TypeCache {
+    uint64_t version = ~uint64_t(0);
+    std::vector<Component*> components;
+  };
+  mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+  uint64_t componentsVersion_ = 0;
+
   void Register(Object* o, int sceneId);
   void CreateAndEnable(Object* o);
   void ActivateTree(Object* o);

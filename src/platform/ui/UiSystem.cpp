@@ -49,7 +49,13 @@ void UiSystem::OnPhase(FramePhase phase, Engine&) {
 bool UiSystem::IsPointerOverUi() {
   Engine* e = Engine::Current();
   UiSystem* ui = e ? e->System<UiSystem>() : nullptr;
-  return ui && ui->pointerOverUi_;
+  if (!ui) return false;
+  // Frames without pointer buttons skip the hit test; it runs when someone asks.
+  if (!ui->pointerOverUiKnown_) {
+    ui->pointerOverUi_ = IsOverUi(Input::mousePosition());
+    ui->pointerOverUiKnown_ = true;
+  }
+  return ui->pointerOverUi_;
 }
 
 bool UiSystem::IsOverUi(Vec2 pixel) { return HitTest(pixel).has_value(); }
@@ -149,6 +155,13 @@ void UiSystem::DragScroll(Vec2 p) {
 
 void UiSystem::ProcessPointer() {
   const Vec2 p = Input::mousePosition();
+  if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) {
+    // Nothing is pressed: collecting the whole UI each frame would be wasted.
+    pointerOverUiKnown_ = false;
+    lastPosition_ = p;
+    return;
+  }
+  pointerOverUiKnown_ = true;
   const std::vector<UiEntry> entries = CollectUi(Engine::Get().world());
   const std::optional<UiHit> hit = TopHit(entries, p);
   pointerOverUi_ = hit.has_value();

@@ -92,6 +92,7 @@ class UiSystem : public EngineSystem {
   void Release(bool click);
 
   bool pointerOverUi_ = false;
+  bool pointerOverUiKnown_ = false;
   Ref<Selectable> pressed_;
   Ref<ScrollRect> pressScroll_;
   bool dragging_ = false;
