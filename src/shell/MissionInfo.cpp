@@ -1,5 +1,7 @@
 #include "shell/MissionInfo.h"
 
+#include <string>
+
 #include "platform/loop/Engine.h"
 #include "platform/scene/World.h"
 #include "shell/FeatureLevel.h"
@@ -12,7 +14,7 @@ MissionInfo MissionInfo::For(int levelNo, int attemptNo, bool hasNewFeature) {
   m.isTutorial = levelNo == 0 || hasNewFeature;
   m.missionType = levelNo == 0 ? "Gameplay Tutorial" : hasNewFeature ? "New Freature Tutorial" : "Normal";
   m.missionName = "Level " + std::to_string(levelNo + 1);
-  m.missionId = levelNo + 1;
+  m.missionId = std::to_string(levelNo + 1);
   m.attemptNo = attemptNo;
   return m;
 }

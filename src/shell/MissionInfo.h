@@ -13,7 +13,7 @@ struct MissionInfo {
   bool isTutorial = false;  // level 0, or a level that unlocks a feature
   std::string missionType;  // "Gameplay Tutorial", "New Freature Tutorial" or "Normal"
   std::string missionName;  // "Level " + (levelNo + 1)
-  int missionId = 0;        // levelNo + 1
+  std::string missionId;    // levelNo + 1, as text
   int attemptNo = 0;
 
   static MissionInfo For(int levelNo, int attemptNo, bool hasNewFeature);

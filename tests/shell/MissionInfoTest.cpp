@@ -22,14 +22,14 @@ TEST(MissionInfo, FromTheCounters) {
     bool isTutorial;
     const char* type;
     const char* name;
-    int id;
+    const char* id;
   };
   const Case cases[] = {
-      {0, 1, false, true, "Gameplay Tutorial", "Level 1", 1},
-      {0, 2, true, true, "Gameplay Tutorial", "Level 1", 1},
-      {4, 3, true, true, "New Freature Tutorial", "Level 5", 5},
-      {4, 1, false, false, "Normal", "Level 5", 5},
-      {12, 7, false, false, "Normal", "Level 13", 13},
+      {0, 1, false, true, "Gameplay Tutorial", "Level 1", "1"},
+      {0, 2, true, true, "Gameplay Tutorial", "Level 1", "1"},
+      {4, 3, true, true, "New Freature Tutorial", "Level 5", "5"},
+      {4, 1, false, false, "Normal", "Level 5", "5"},
+      {12, 7, false, false, "Normal", "Level 13", "13"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -64,7 +64,8 @@ TEST_F(MissionInfoTest, CurrentReadsTheGameManagerAndTheScene) {
   Analytics::ClearSent();
   MissionInfo::Current().Send(MissionEventKind::Started);
   ASSERT_EQ(Analytics::Sent().size(), 1u);
-  EXPECT_EQ(Analytics::Sent()[0].missionId, 6);
+  EXPECT_EQ(Analytics::Sent()[0].missionId, "6");
+  EXPECT_EQ(Analytics::Sent()[0].Params()["mission_id"], "6") << "the id goes out as text";
 }
 
 }  // namespace

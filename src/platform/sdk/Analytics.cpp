@@ -84,7 +84,7 @@ bool AppendLine(const fs::path& file, std::string line, std::string& error) {
 }
 
 MissionEvent Make(MissionEventKind kind, bool isTutorial, std::string_view missionType,
-                  std::string_view missionName, int missionId, int attemptNumber) {
+                  std::string_view missionName, std::string_view missionId, int attemptNumber) {
   MissionEvent e;
   e.kind = kind;
   e.isTutorial = isTutorial;
@@ -116,19 +116,19 @@ nlohmann::ordered_json MissionEvent::Params() const {
 }
 
 void Analytics::MissionStarted(bool isTutorial, std::string_view missionType,
-                               std::string_view missionName, int missionId, int attemptNumber) {
+                               std::string_view missionName, std::string_view missionId, int attemptNumber) {
   Send(Make(MissionEventKind::Started, isTutorial, missionType, missionName, missionId,
             attemptNumber));
 }
 
 void Analytics::MissionCompleted(bool isTutorial, std::string_view missionType,
-                                 std::string_view missionName, int missionId, int attemptNumber) {
+                                 std::string_view missionName, std::string_view missionId, int attemptNumber) {
   Send(Make(MissionEventKind::Completed, isTutorial, missionType, missionName, missionId,
             attemptNumber));
 }
 
 void Analytics::MissionFailed(bool isTutorial, std::string_view missionType,
-                              std::string_view missionName, int missionId, int attemptNumber) {
+                              std::string_view missionName, std::string_view missionId, int attemptNumber) {
   Send(Make(MissionEventKind::Failed, isTutorial, missionType, missionName, missionId,
             attemptNumber));
 }

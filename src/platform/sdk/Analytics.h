@@ -15,9 +15,9 @@ enum class MissionEventKind { Started, Completed, Failed };
 struct MissionEvent {
   MissionEventKind kind = MissionEventKind::Started;
   bool isTutorial = false;
-  std::string missionType;  // e.g. "level"
+  std::string missionType;  // e.g. "Normal"
   std::string missionName;
-  int missionId = 0;
+  std::string missionId;  // the level number + 1, as text
   int attemptNumber = 0;
 
   // "mission_started", "mission_completed", "mission_failed".
@@ -34,11 +34,11 @@ struct MissionEvent {
 class Analytics {
  public:
   static void MissionStarted(bool isTutorial, std::string_view missionType,
-                             std::string_view missionName, int missionId, int attemptNumber);
+                             std::string_view missionName, std::string_view missionId, int attemptNumber);
   static void MissionCompleted(bool isTutorial, std::string_view missionType,
-                               std::string_view missionName, int missionId, int attemptNumber);
+                               std::string_view missionName, std::string_view missionId, int attemptNumber);
   static void MissionFailed(bool isTutorial, std::string_view missionType,
-                            std::string_view missionName, int missionId, int attemptNumber);
+                            std::string_view missionName, std::string_view missionId, int attemptNumber);
   static void Send(const MissionEvent& event);
 
   // Usually <data dir>/analytics.jsonl; an empty path sends to the log only (the default).

@@ -50,24 +50,24 @@ class AnalyticsTest : public ::testing::Test {
 TEST_F(AnalyticsTest, EachEventIsOneLogLineOneJsonLineAndOneRecord) {
   Analytics::SetFile(File());
   LogCapture log;
-  Analytics::MissionStarted(true, "level", "Level 1", 1, 1);
-  Analytics::MissionFailed(false, "level", "Level 2", 2, 1);
-  Analytics::MissionCompleted(false, "level", "Level 2", 2, 2);
+  Analytics::MissionStarted(true, "level", "Level 1", "1", 1);
+  Analytics::MissionFailed(false, "level", "Level 2", "2", 1);
+  Analytics::MissionCompleted(false, "level", "Level 2", "2", 2);
 
   EXPECT_EQ(log.Texts(),
             (std::vector<std::string>{
                 R"(analytics: mission_started {"is_tutorial":true,"mission_type":"level",)"
-                R"("mission_name":"Level 1","mission_id":1,"attempt_number":1})",
+                R"("mission_name":"Level 1","mission_id":"1","attempt_number":1})",
                 R"(analytics: mission_failed {"is_tutorial":false,"mission_type":"level",)"
-                R"("mission_name":"Level 2","mission_id":2,"attempt_number":1})",
+                R"("mission_name":"Level 2","mission_id":"2","attempt_number":1})",
                 R"(analytics: mission_completed {"is_tutorial":false,"mission_type":"level",)"
-                R"("mission_name":"Level 2","mission_id":2,"attempt_number":2})",
+                R"("mission_name":"Level 2","mission_id":"2","attempt_number":2})",
             }));
 
   const std::vector<MissionEvent> expected = {
-      {MissionEventKind::Started, true, "level", "Level 1", 1, 1},
-      {MissionEventKind::Failed, false, "level", "Level 2", 2, 1},
-      {MissionEventKind::Completed, false, "level", "Level 2", 2, 2},
+      {MissionEventKind::Started, true, "level", "Level 1", "1", 1},
+      {MissionEventKind::Failed, false, "level", "Level 2", "2", 1},
+      {MissionEventKind::Completed, false, "level", "Level 2", "2", 2},
   };
   EXPECT_EQ(Analytics::Sent(), expected);
 
@@ -94,7 +94,7 @@ TEST_F(AnalyticsTest, EachEventIsOneLogLineOneJsonLineAndOneRecord) {
 
 TEST_F(AnalyticsTest, WithoutAFileEventsGoToTheLogOnly) {
   LogCapture log;
-  Analytics::MissionStarted(false, "level", "Level 3", 3, 1);
+  Analytics::MissionStarted(false, "level", "Level 3", "3", 1);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(Analytics::Sent().size(), 1u);
   EXPECT_TRUE(fs::is_empty(dir.Path()));
@@ -112,7 +112,7 @@ TEST_F(AnalyticsTest, AppendsAfterEarlierRunsLines) {
     SCOPED_TRACE(c.name);
     WriteText(File(), c.existing);
     Analytics::SetFile(File());
-    Analytics::MissionCompleted(false, "level", "Level 1", 1, 1);
+    Analytics::MissionCompleted(false, "level", "Level 1", "1", 1);
     const auto lines = Lines(File());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], earlier);
@@ -125,7 +125,7 @@ TEST_F(AnalyticsTest, AwkwardNamesStayOneValidJsonLine) {
   const std::vector<std::string> names = {"say \"hi\"", "two\nlines", "back\\slash", "K\xC3\xB6ln",
                                           "bad \xFF byte"};
   LogCapture log;
-  for (auto& name : names) Analytics::MissionStarted(false, "level", name, 1, 1);
+  for (auto& name : names) Analytics::MissionStarted(false, "level", name, "1", 1);
   EXPECT_EQ(log.Lines().size(), names.size());
   const auto lines = Lines(File());
   ASSERT_EQ(lines.size(), names.size());
@@ -141,8 +141,8 @@ TEST_F(AnalyticsTest, UnwritableFileIsReportedOnceAndLosesNoEventFromTheLog) {
   const fs::path file = dir / "missing" / "analytics.jsonl";
   Analytics::SetFile(file);
   LogCapture log;
-  Analytics::MissionStarted(false, "level", "Level 1", 1, 1);
-  Analytics::MissionFailed(false, "level", "Level 1", 1, 1);
+  Analytics::MissionStarted(false, "level", "Level 1", "1", 1);
+  Analytics::MissionFailed(false, "level", "Level 1", "1", 1);
   const auto errors = Errors(log);
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(log.Texts());
   EXPECT_NE(errors[0].find(test::Quoted(file)), std::string::npos) << errors[0];
@@ -150,7 +150,7 @@ TEST_F(AnalyticsTest, UnwritableFileIsReportedOnceAndLosesNoEventFromTheLog) {
   EXPECT_EQ(Analytics::Sent().size(), 2u);
 
   fs::create_directories(file.parent_path());
-  Analytics::MissionStarted(false, "level", "Level 1", 1, 2);
+  Analytics::MissionStarted(false, "level", "Level 1", "1", 2);
   const auto lines = Lines(file);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["attempt_number"], 2);
