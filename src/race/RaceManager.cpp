@@ -12,6 +12,7 @@ namespace cr {
 void RaceManager::OnCreate() { ClaimInstance(this); }
 
 void RaceManager::Start() {
+  if (instance() != this) return;  // a second copy, on its way out
   if (UiManager* ui = UiManager::instance()) {
     if (ui->playerPosTxt) ui->playerPosTxt->SetText(std::to_string(playerPos));
     if (ui->totalPosTxt) ui->totalPosTxt->SetText("/" + std::to_string(totalPos));

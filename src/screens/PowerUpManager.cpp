@@ -8,7 +8,10 @@ namespace cr {
 
 void PowerUpManager::OnCreate() { ClaimInstance(this); }
 
-void PowerUpManager::Start() { currLevel = SceneManager::Get().activeBuildIndex(); }
+void PowerUpManager::Start() {
+  if (instance() != this) return;  // a second copy, on its way out
+  currLevel = SceneManager::Get().activeBuildIndex();
+}
 
 CR_REGISTER_TYPES(PowerUpManager) {
   RegisterComponent<PowerUpManager>("PowerUpManager")

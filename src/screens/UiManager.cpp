@@ -14,6 +14,7 @@ void UiManager::OnCreate() {
 }
 
 void UiManager::Start() {
+  if (instance() != this) return;  // a second copy, on its way out
   LevelManager* level = LevelManager::instance();
   if (!level) return;
   level->failAction.Add(this, &UiManager::OnLevelFail);

@@ -32,6 +32,9 @@ Tray* MakeTray(const Template& t, const Vec3& position, const Quat& rotation, co
 void LevelManager::OnCreate() { ClaimInstance(this); }
 
 void LevelManager::Start() {
+  // A second copy is on its way out and does nothing (its object goes at the end of the
+  // frame, after the start steps).
+  if (instance() != this) return;
   Log::Info(std::to_string(Tweens::KillAll(true)));
   ConstructLevel();
   if (levelScriptable) bestTime = levelScriptable->bestTime;

@@ -39,6 +39,31 @@ TEST(LevelConstruction, TraysBudgetsAndPlaces) {
   EXPECT_FLOAT_EQ(lm.opponentsToCross, 16.0f / 3.0f);
 }
 
+// A second copy of a level manager (a scene that holds two) gets out of the way: it
+// builds no trays, touches no counter or label, and leaves the first in charge.
+TEST(LevelConstruction, SecondCopiesOfTheManagersDoNothing) {
+  PuzzleWorld w;
+  auto* game = w.engine.world().NewObject("Game")->AddComponent<GameManager>();
+  Prefs::SetInt("Attemp No", 4);
+  Object* copies = w.engine.world().NewObject("Copies");
+  auto* level = copies->AddComponent<LevelManager>();
+  level->levelScriptable = w.level;
+  auto* race = copies->AddComponent<RaceManager>();
+  race->totalPos = 3;
+  race->playerPos = 2;
+  w.Begin();
+  EXPECT_EQ(LevelManager::instance(), w.levelManager);
+  EXPECT_EQ(RaceManager::instance(), w.race);
+  EXPECT_TRUE(level->mainTrays.empty());
+  EXPECT_EQ(w.engine.world().FindComponents<Tray>().size(), 5u) << "3 main and 2 holding trays, once";
+  EXPECT_EQ(Prefs::GetInt("Attemp No", 0), 5);
+  EXPECT_EQ(game->attemptNo, 5);
+  EXPECT_EQ(w.totalPosLabel->text, "/8");
+  EXPECT_EQ(w.playerPosLabel->text, "5");
+  w.Frames(1);
+  EXPECT_FALSE(Ref<Object>(copies)) << "the copies destroy their own object";
+}
+
 TEST(LevelConstruction, AttemptCounterWaitsForTheGameManager) {
   PuzzleWorld w;
   Prefs::SetInt("Attemp No", 2);
