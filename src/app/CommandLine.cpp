@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace cr::app {
@@ -13,12 +15,13 @@ double ParseDouble(const std::string& flag, const std::string& v, bool positive)
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != v.size() || v.empty() || (positive ? !(d > 0) : d < 0))
+  // "inf" parses as a number, but a run that long never ends.
+  if (used != v.size() || v.empty() || !std::isfinite(d) || (positive ? !(d > 0) : d < 0))
     throw std::invalid_argument(flag + " needs a " + (positive ? "positive" : "non-negative") + " number, got \"" + v + "\"");
   return d;
 }
 
-long ParseLong(const std::string& flag, const std::string& v, long min) {
+long ParseLong(const std::string& flag, const std::string& v, long min, long max = LONG_MAX) {
   size_t used = 0;
   long n = 0;
   try {
@@ -26,8 +29,11 @@ long ParseLong(const std::string& flag, const std::string& v, long min) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != v.size() || v.empty() || n < min)
-    throw std::invalid_argument(flag + " needs a whole number of at least " + std::to_string(min) + ", got \"" + v + "\"");
+  if (used != v.size() || v.empty() || n < min || n > max) {
+    const std::string range = max == LONG_MAX ? "of at least " + std::to_string(min)
+                                              : "from " + std::to_string(min) + " to " + std::to_string(max);
+    throw std::invalid_argument(flag + " needs a whole number " + range + ", got \"" + v + "\"");
+  }
   return n;
 }
 
@@ -53,7 +59,7 @@ RunOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       o.seconds = ParseDouble(a, value(), true);
     } else if (a == "--frames") {
-      o.frames = ParseLong(a, value(), 1);
+      o.frames = ParseLong(a, value(), 1, INT_MAX);
     } else if (a == "--fixed-dt") {
       o.fixedDt = ParseDouble(a, value(), true);
     } else if (a == "--seed") {
@@ -69,7 +75,8 @@ RunOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--dump") {
       o.dump = value();
     } else if (a == "--level") {
-      o.level = int(ParseLong(a, value(), 0));
+      // The counter goes up by one on each advance, so it has to stay below the int limit.
+      o.level = int(ParseLong(a, value(), 0, INT_MAX - 1));
     } else if (a == "--fps") {
       o.fps = true;
     } else if (a == "--mute") {
@@ -78,8 +85,8 @@ RunOptions ParseCommandLine(const std::vector<std::string>& args) {
       const std::string& v = value();
       const size_t x = v.find('x');
       if (x == std::string::npos) throw std::invalid_argument("--window needs WIDTHxHEIGHT, got \"" + v + "\"");
-      o.windowWidth = int(ParseLong(a, v.substr(0, x), 64));
-      o.windowHeight = int(ParseLong(a, v.substr(x + 1), 64));
+      o.windowWidth = int(ParseLong(a, v.substr(0, x), 64, 16384));
+      o.windowHeight = int(ParseLong(a, v.substr(x + 1), 64, 16384));
     } else if (a == "--screenshot") {
       o.screenshot = value();
     } else if (a == "--at") {

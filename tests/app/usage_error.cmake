@@ -1,0 +1,15 @@
+# Runs the game with bad arguments: it must exit with status 2 and print the reason and
+# the usage on standard error.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${GAME} ${args} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "cellrally ${ARGS} exited with ${rc}, not 2\n${err}")
+endif()
+string(FIND "${err}" "${REASON}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "no \"${REASON}\" in:\n${err}")
+endif()
+string(FIND "${err}" "usage: cellrally" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "no usage in:\n${err}")
+endif()
