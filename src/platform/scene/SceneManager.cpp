@@ -52,7 +52,9 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 bool SceneManager::LoadSceneFileNow(const std::string& relativePath, int buildIndex) {
   ObjectTree tree;
   try {
-    ReadContext where("build list", engine_.config().assetsDir);
+    // Build list entries were checked when the list was read; this catches a path given
+    // directly (LoadScene(path), --scene), so the error names that path.
+    ReadContext where(relativePath, engine_.config().assetsDir);
     const std::string full = where.ResolveAssetPath(relativePath);
     tree = ReadSceneFile(full, engine_.config().assetsDir);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/testing/Harness.h"
+#include "platform/testing/TempFolder.h"
 
 namespace cr {
 namespace {
@@ -170,6 +171,43 @@ TEST_F(SceneTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
     EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
     std::remove(path.c_str());
   }
+}
+
+// A build list entry is checked when the list is read, against build.json and its place
+// in it; a scene path given directly is checked when it is loaded, and named itself.
+TEST(SceneManagerTest, BadScenePathsNameWhereTheyCameFrom) {
+  struct Case {
+    const char* what;
+    const char* buildList;
+    std::vector<std::string> inError;
+  };
+  const Case cases[] = {
+      {"escaping entry", R"({"scenes": ["scenes/boot.json", "../outside.json"]})",
+       {"build.json: at /scenes/1: the asset path \"../outside.json\" leaves the asset folder"}},
+      {"absolute entry", R"({"scenes": ["/tmp/boot.json"]})",
+       {"build.json: at /scenes/0: the asset path \"/tmp/boot.json\" must be relative"}},
+      {"empty list", R"({"scenes": []})", {"build.json", "the build list is empty"}},
+      {"not a list", R"({"scenes": "boot.json"})", {"build.json: at /scenes: expected"}},
+      {"no scenes", R"([])", {"build.json: at /: expected {\"scenes\": [paths]}"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder assets;
+    std::ofstream(assets / "build.json") << c.buildList;
+    testing::Harness h(assets.Path().string());
+    try {
+      h.LoadBuildList();
+      ADD_FAILURE() << "read";
+    } catch (const SceneError& e) {
+      for (const std::string& part : c.inError) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+    }
+  }
+
+  testing::Harness h(CELLRALLY_TEST_DATA_DIR);
+  EXPECT_FALSE(h.LoadScene("../../secret.scene.json"));
+  EXPECT_EQ(h.log().Lines().back().text,
+            "scene not loaded: ../../secret.scene.json: at /: the asset path \"../../secret.scene.json\" leaves the "
+            "asset folder");
 }
 
 TEST_F(SceneTest, AFailedLoadKeepsTheOldScene) {
