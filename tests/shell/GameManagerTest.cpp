@@ -141,6 +141,32 @@ TEST_F(GameManagerTest, ADoublePressOnNextAdvancesOnce) {
   EXPECT_EQ(Scene(), 3);
 }
 
+// With the shipped levels, whose start step counts the attempt: a retry reloads the scene
+// and the count goes on rising; moving on reads 0 until the next level starts, then 1.
+TEST_F(GameManagerTest, AttemptsRiseOnRetryAndStartAgainAtOneOnTheNextLevel) {
+  GameManager& game = BootScene("");
+  SdkUp();
+  h().RunSeconds(0.2);
+  EXPECT_EQ(game.attemptNo, 1);
+  EXPECT_EQ(Prefs::GetInt("Attemp No"), 1);
+
+  const int level = Scene();
+  h().scenes().LoadScene(level);  // what the retry button does
+  h().RunSeconds(0.2);
+  EXPECT_EQ(Scene(), level);
+  EXPECT_EQ(game.attemptNo, 2);
+  EXPECT_EQ(Prefs::GetInt("Attemp No"), 2);
+
+  game.LoadNextScene();
+  ASSERT_TRUE(h().RunUntil([&] { return Scene() != level; }, 1.0));
+  EXPECT_EQ(game.attemptNo, 0) << "the frame the next level loads";
+  EXPECT_EQ(Prefs::GetInt("Attemp No", -1), 0);
+  h().RunSeconds(0.2);
+  EXPECT_EQ(game.attemptNo, 1);
+  EXPECT_EQ(Prefs::GetInt("Attemp No"), 1);
+  EXPECT_EQ(game.levelNo, 1);
+}
+
 TEST_F(GameManagerTest, SecondManagersInALevelSceneGoAndChangeNothing) {
   Prefs::SetInt("LevelNo", 1);  // loads level_2, which holds a second GameManager and AudioManager
   GameManager& game = BootScene("cycle5");
