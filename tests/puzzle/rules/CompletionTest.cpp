@@ -64,13 +64,15 @@ TEST(Completion, QueueMovesUpAndTheNextTrayTakesOver) {
     w.Frames(2);
     ASSERT_EQ(w.levelManager->mainTrays.size(), 2u);
     EXPECT_EQ(w.Active(), second);
-    EXPECT_EQ(w.race->playerPos, 2) << "ceil(16 / 3) = 6 places";
+    EXPECT_EQ(w.race->targetPos, 6) << "ceil(16 / 3) = 6 rivals to pass";
     EXPECT_NEAR(second->timer, 18 + (c.budgetLeft > 0 ? left : 0), 1e-4);
     EXPECT_NEAR(third->timer, 12, 1e-4) << "a tray waiting in the queue keeps its budget";
     // Pieces of the new tray's colour jump over from the holding trays.
     EXPECT_EQ(second->FreeSlotCount(), 2);
     EXPECT_TRUE(w.Holding(0)->IsTrayEmpty());
     EXPECT_EQ(w.wins, 0);
+    w.Run(1.6);
+    EXPECT_EQ(w.race->playerPos, 2) << "the six places come within 1.5 s of the boost";
   }
 }
 
@@ -85,7 +87,7 @@ TEST(Completion, LastTrayWinsAfterItsBoost) {
     Log::Info("win handler");
   });
   w.Tap(l.stack);
-  w.Run(1.2);
+  w.Run(1.6);  // won at 0.85 s, then 16 rivals to pass, 1.5 / 16 s apart, up to first place
   EXPECT_EQ(w.wins, 1);
   EXPECT_FALSE(flagsDuringHandler) << "the race flags are set after the handlers ran";
   EXPECT_TRUE(w.race->hasWon);
