@@ -1,6 +1,10 @@
 // Boot and level loading: the scene chosen over the cycle, developer mode, first launch,
 // the counters on advance, and a second GameManager or AudioManager in a level scene.
+#include <filesystem>
+#include <fstream>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
@@ -165,6 +169,27 @@ TEST_F(GameManagerTest, AttemptsRiseOnRetryAndStartAgainAtOneOnTheNextLevel) {
   EXPECT_EQ(game.attemptNo, 1);
   EXPECT_EQ(Prefs::GetInt("Attemp No"), 1);
   EXPECT_EQ(game.levelNo, 1);
+}
+
+// An advance whose write failed (the data folder was gone) reaches the disk when the
+// program quits.
+TEST_F(GameManagerTest, QuittingFlushesTheStore) {
+  const std::filesystem::path file = data_ / "later" / "prefs.json";
+  Prefs::Open(file);
+  GameManager& game = BootScene("cycle5");
+  SdkUp();
+  game.LoadNextScene();
+  h().RunSeconds(0.6);
+  ASSERT_EQ(Prefs::GetInt("LevelNo"), 1);
+  ASSERT_FALSE(std::filesystem::exists(file));
+
+  std::filesystem::create_directories(file.parent_path());
+  h().engine().Quit();
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << "nothing written on quit";
+  const nlohmann::json saved = nlohmann::json::parse(in);
+  EXPECT_EQ(saved.value("LevelNo", -1), 1);
+  EXPECT_EQ(saved.value("Attemp No", -1), 0);
 }
 
 TEST_F(GameManagerTest, SecondManagersInALevelSceneGoAndChangeNothing) {
