@@ -154,6 +154,8 @@ void World::RunStarts() {
   for (Handle h : now) {
     auto* c = static_cast<Component*>(HandleTable::Resolve(h));
     if (!c || c->started_ || c->removing_) continue;
+    // An object on its way out (a second copy of a singleton) never starts.
+    if (c->object()->IsDestroying()) continue;
     if (!c->IsActiveAndEnabled()) continue;  // queued again when enabled
     c->started_ = true;
     c->Start();

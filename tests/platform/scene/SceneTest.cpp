@@ -210,6 +210,16 @@ TEST(SceneManagerTest, BadScenePathsNameWhereTheyCameFrom) {
             "asset folder");
 }
 
+TEST_F(SceneTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+  Object* o = h.world().NewObject("Doomed");
+  auto* p = o->AddComponent<SceneProbe>();
+  p->label = "doomed";
+  Object::Destroy(o);
+  h.Step();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "doomed:Start"), 0);
+  EXPECT_EQ(h.Find("Doomed"), nullptr);
+}
+
 TEST_F(SceneTest, AFailedLoadKeepsTheOldScene) {
   ASSERT_TRUE(h.LoadScene("scene_b.json"));
   EXPECT_FALSE(h.LoadScene("no_such_scene.json"));
