@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "CommandLine.h"
 #ifdef CELLRALLY_HAS_WINDOW
@@ -38,6 +39,22 @@ int Run(const cr::app::RunOptions& opt) {
     return 1;
   }
   if (opt.seed) Random::Seed(*opt.seed);
+
+  // Bad input is found before the game boots: a script that cannot be read, a dump that
+  // could not be written.
+  std::optional<InputScript> script;
+  if (!opt.script.empty()) {
+    try {
+      script = InputScript::LoadFile(opt.script);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+      return 2;
+    }
+  }
+  if (!opt.dump.empty() && !std::ofstream(opt.dump, std::ios::app)) {
+    Log::Error("cannot write the dump to " + opt.dump);
+    return 2;
+  }
 
   EngineConfig config;
   config.assetsDir = !opt.assetsDir.empty() ? opt.assetsDir : CELLRALLY_DEFAULT_ASSETS;
@@ -74,14 +91,7 @@ int Run(const cr::app::RunOptions& opt) {
   }
   if (opt.fps) ShowFPSOverlay();
 
-  if (!opt.script.empty()) {
-    try {
-      PlayInputScript(InputScript::LoadFile(opt.script));
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
-      return 2;
-    }
-  }
+  if (script) PlayInputScript(std::move(*script));
 
 #ifdef CELLRALLY_HAS_WINDOW
   if (window.open()) {
