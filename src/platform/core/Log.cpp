@@ -53,6 +53,13 @@ int LogCapture::Count(std::string_view text) const {
   return n;
 }
 
+std::vector<std::string> LogCapture::Errors() const {
+  std::vector<std::string> out;
+  for (auto& line : lines_)
+    if (line.level == LogLevel::Error) out.push_back(line.text);
+  return out;
+}
+
 std::vector<std::string> LogCapture::Texts() const {
   std::vector<std::string> out;
   for (auto& l : lines_) out.push_back(l.text);

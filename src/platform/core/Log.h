@@ -41,6 +41,7 @@ class LogCapture {
   bool Contains(std::string_view text) const;
   int Count(std::string_view text) const;  // lines equal to text
   std::vector<std::string> Texts() const;
+  std::vector<std::string> Errors() const;  // the texts of error lines only
   void Clear() { lines_.clear(); }
 
  private:

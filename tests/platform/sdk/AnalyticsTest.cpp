@@ -24,13 +24,7 @@ std::vector<std::string> Lines(const fs::path& file) {
   return out;
 }
 
-std::vector<std::string> Errors(const LogCapture& log) {
-  std::vector<std::string> out;
-  for (auto& line : log.Lines()) {
-    if (line.level == LogLevel::Error) out.push_back(line.text);
-  }
-  return out;
-}
+std::vector<std::string> Errors(const LogCapture& log) { return log.Errors(); }
 
 class AnalyticsTest : public ::testing::Test {
  protected:

@@ -18,13 +18,7 @@ using test::ReadText;
 using test::TempFolder;
 using test::WriteText;
 
-std::vector<std::string> Errors(const LogCapture& log) {
-  std::vector<std::string> out;
-  for (auto& line : log.Lines()) {
-    if (line.level == LogLevel::Error) out.push_back(line.text);
-  }
-  return out;
-}
+std::vector<std::string> Errors(const LogCapture& log) { return log.Errors(); }
 
 class PrefsTest : public ::testing::Test {
  protected:
