@@ -1,9 +1,8 @@
 // The shipped levels, played headless: every level scene of the build list is won by the
-// taps of its playthrough script, every board fills its main trays exactly, and wrong
-// taps run a level out of holding room.
+// taps of its playthrough script, every board fills its main trays exactly, and the wrong
+// taps of its fail script run it out of holding room.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -66,12 +65,6 @@ class LevelRun {
   int fails = 0;
 };
 
-int BuildIndexOf(const std::string& scene) {
-  const std::vector<std::string> list = BuildList();
-  auto it = std::find(list.begin(), list.end(), scene);
-  return it == list.end() ? -1 : int(it - list.begin());
-}
-
 TEST(LevelPlaythroughTest, EveryShippedLevelIsWonByItsPlaythrough) {
   const int count = int(BuildList().size());
   ASSERT_GE(count, 5) << "the boot scene and at least four level scenes ship";
@@ -104,26 +97,40 @@ TEST(LevelPlaythroughTest, EveryBoardFillsItsMainTraysExactly) {
   }
 }
 
-TEST(LevelPlaythroughTest, RunningOutOfHoldingRoomLosesTheLevel) {
-  const std::string scene = "scenes/levels/level_02.scene.json";
-  const int index = BuildIndexOf(scene);
-  ASSERT_GT(index, 0) << scene << " ships";
-  LevelRun run(index);
-  ASSERT_TRUE(run.loaded);
-  EXPECT_EQ(run.PlayTaps(ScriptFor(scene, "fail")), "");
-  run.h.RunSeconds(0.5);
-  EXPECT_EQ(run.fails, 1);
-  EXPECT_FALSE(run.won);
-  EXPECT_EQ(run.h.log().Count("Level Fail"), 1);
-  for (const Ref<Tray>& tray : LevelManager::instance()->secondaryTrays) EXPECT_FALSE(tray->IsTrayEmpty());
+// Every level leaves a real choice: its fail script plays a wrong order that fills the
+// holding trays, the level is lost once, and taps no longer reach the board.
+TEST(LevelPlaythroughTest, EveryLevelIsLostByFillingItsHoldingTrays) {
+  const int count = int(BuildList().size());
+  for (int index = 1; index < count; ++index) {
+    LevelRun run(index);
+    SCOPED_TRACE(run.path);
+    ASSERT_TRUE(run.loaded);
+    const std::string script = ScriptFor(run.path, "fail");
+    ASSERT_TRUE(std::filesystem::exists(Assets + "/" + script)) << script << " ships beside the win";
+    EXPECT_EQ(run.PlayTaps(script), "");
+    run.h.RunSeconds(1);
+    EXPECT_EQ(run.fails, 1);
+    EXPECT_FALSE(run.won);
+    EXPECT_EQ(run.h.log().Count("Level Fail"), 1);
+    for (const Ref<Tray>& tray : LevelManager::instance()->secondaryTrays) EXPECT_FALSE(tray->IsTrayEmpty());
 
-  // Taps no longer reach the board.
-  StackSpawner* stack = run.h.Find("Board/Stack 1")->GetComponent<StackSpawner>();
-  const size_t floors = stack->floors.size();
-  ASSERT_TRUE(run.h.TapObject("Board/Stack 1"));
-  run.h.RunSeconds(1);
-  EXPECT_EQ(stack->floors.size(), floors);
-  EXPECT_EQ(run.fails, 1);
+    // A stack that still holds a movable floor keeps it when tapped.
+    StackSpawner* stack = nullptr;
+    for (const Ref<StackSpawner>& s : StackManager::instance()->stacks)
+      if (s && s->object()->IsActiveInHierarchy() && !s->floors.empty() && !s->floors.back().immovable &&
+          s->floors.back().coins.front()->object()->IsActiveSelf()) {
+        stack = s.Get();
+        break;
+      }
+    ASSERT_NE(stack, nullptr) << "no stack is left to tap";
+    const size_t floors = stack->floors.size();
+    const size_t pieces = stack->floors.back().coins.size();
+    ASSERT_TRUE(run.h.TapObject(stack->object()->Path()));
+    run.h.RunSeconds(1);
+    EXPECT_EQ(stack->floors.size(), floors);
+    EXPECT_EQ(stack->floors.back().coins.size(), pieces);
+    EXPECT_EQ(run.fails, 1);
+  }
 }
 
 }  // namespace
