@@ -51,17 +51,20 @@ TEST(LevelConstruction, SecondCopiesOfTheManagersDoNothing) {
   auto* race = copies->AddComponent<RaceManager>();
   race->totalPos = 3;
   race->playerPos = 2;
+  // The copies may be gone after the first frame: hold them by handle only.
+  const Ref<Object> copiesRef = copies;
+  const Ref<LevelManager> levelRef = level;
   w.Begin();
   EXPECT_EQ(LevelManager::instance(), w.levelManager);
   EXPECT_EQ(RaceManager::instance(), w.race);
-  EXPECT_TRUE(level->mainTrays.empty());
+  EXPECT_TRUE(!levelRef || levelRef->mainTrays.empty());
   EXPECT_EQ(w.engine.world().FindComponents<Tray>().size(), 5u) << "3 main and 2 holding trays, once";
   EXPECT_EQ(Prefs::GetInt("Attemp No", 0), 5);
   EXPECT_EQ(game->attemptNo, 5);
   EXPECT_EQ(w.totalPosLabel->text, "/8");
   EXPECT_EQ(w.playerPosLabel->text, "5");
   w.Frames(1);
-  EXPECT_FALSE(Ref<Object>(copies)) << "the copies destroy their own object";
+  EXPECT_FALSE(copiesRef) << "the copies destroy their own object";
 }
 
 TEST(LevelConstruction, AttemptCounterWaitsForTheGameManager) {
