@@ -13,6 +13,9 @@ void PowerUpManager::Start() {
   currLevel = SceneManager::Get().activeBuildIndex();
 }
 
+// Without a table no power-up unlocks on this scene.
+void PowerUpManager::SetPowerUpUnlockPanel(Ref<Object>, Ref<Text>, Ref<Image>) {}
+
 CR_REGISTER_TYPES(PowerUpManager) {
   RegisterComponent<PowerUpManager>("PowerUpManager")
       .Field("currLevel", &PowerUpManager::currLevel)

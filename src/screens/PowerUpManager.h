@@ -1,5 +1,7 @@
-// PowerUpManager: the level's power-ups. So far only what the level-fail check needs:
-// the power-up button it switches off, and the reveal event the screens answer.
+// PowerUpManager: the level's power-ups. So far only what the level-fail check and the
+// screens need: the power-up button the check switches off, the reveal event the
+// screens answer, and the filler of the reveal pop-up. It has no unlock table yet, so
+// it reveals nothing.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -10,6 +12,9 @@
 namespace cr {
 
 class Button;
+class Image;
+class Object;
+class Text;
 
 class PowerUpManager : public Component, public Singleton<PowerUpManager> {
  public:
@@ -19,6 +24,10 @@ class PowerUpManager : public Component, public Singleton<PowerUpManager> {
 
   void OnCreate() override;
   void Start() override;
+
+  // Fills and shows the pop-up for the power-up that unlocks on this scene; with no
+  // such power-up it does nothing.
+  void SetPowerUpUnlockPanel(Ref<Object> panel, Ref<Text> tutorialText, Ref<Image> powerUpImage);
 };
 
 }  // namespace cr
