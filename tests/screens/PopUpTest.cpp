@@ -1,0 +1,101 @@
+// The start-of-level pop-ups: each keeps taps off while it shows, animates its picture,
+// hides its panel and switches taps on, then sends the canvas back.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "ScreensFixture.h"
+#include "screens/NewFeatureManager.h"
+#include "screens/PowerUpManager.h"
+#include "shell/InputManager.h"
+
+namespace cr::test {
+namespace {
+
+constexpr double Frame = 1.0 / 60;
+
+struct PopUpCase {
+  const char* name;
+  std::function<void()> raise;
+  std::string panel;
+  std::string picture;
+  bool floating;
+  double hiddenAt;    // panel hidden and taps on, seconds after the event
+  double backAt;      // canvas sorting order 0
+  int yays;
+  bool logsPowerUp;
+};
+
+class PopUpTest : public ScreensTest, public ::testing::WithParamInterface<PopUpCase> {};
+
+TEST_P(PopUpTest, ShowsThenClosesAndSwitchesTapsOn) {
+  const PopUpCase& c = GetParam();
+  double raisedAt = 0;
+  // As the feature and power-up managers do in their start steps: fill and show the
+  // panel, then raise the event, before the screens take their own start step.
+  LoadLevel(1, [&] {
+    h.Find(Hud + c.panel)->SetActive(true);
+    raisedAt = Time::time();
+    c.raise();
+  });
+  Transform& picture = h.Find(Hud + c.picture)->transform();
+  EXPECT_FALSE(level().IsInputOn()) << "the showing pop-up keeps taps off";
+  EXPECT_EQ(SortingOrder(), UiManager::FrontSortingOrder);
+  EXPECT_EQ(std::count(h.Sounds().begin(), h.Sounds().end(), "Yay"), c.yays);
+  EXPECT_EQ(h.log().Contains("power up called"), c.logsPowerUp);
+
+  if (c.floating) {
+    h.RunUntil([&] { return Time::time() - raisedAt >= 0.5; }, 1);
+    EXPECT_NEAR(picture.localScale().x, 1.2f, 0.05f) << "floated up";
+    h.RunUntil([&] { return Time::time() - raisedAt >= 1.0; }, 1);
+    EXPECT_NEAR(picture.localScale().x, 1.0f, 0.05f) << "and back";
+  }
+  ASSERT_TRUE(h.RunUntil([&] { return !Shows(c.panel); }, 5));
+  EXPECT_NEAR(Time::time() - raisedAt, c.hiddenAt, Frame + 1e-6);
+  EXPECT_TRUE(level().IsInputOn());
+  EXPECT_FLOAT_EQ(picture.localScale().x, 0) << "the picture shrank to nothing";
+  EXPECT_EQ(SortingOrder(), UiManager::FrontSortingOrder);
+  ASSERT_TRUE(h.RunUntil([&] { return SortingOrder() == UiManager::BackSortingOrder; }, 1));
+  EXPECT_NEAR(Time::time() - raisedAt, c.backAt, Frame + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PopUpTest,
+    ::testing::Values(
+        PopUpCase{"Feature", [] { NewFeatureManager::instance()->revealAction.Raise(); }, "Start Panel",
+                  "Start Panel/Card/Feature Image", false, 2.7, 2.75, 1, false},
+        PopUpCase{"PowerUp", [] { PowerUpManager::instance()->powerUpRevealAction.Raise(); }, "Start Panel",
+                  "Start Panel/Card/Feature Image", false, 2.7, 2.75, 0, true},
+        PopUpCase{"HardLevel", [] { NewFeatureManager::instance()->hardLevelAction.Raise(); }, "Hard Level Panel",
+                  "Hard Level Panel/Card/Skull", true, 1.7, 1.75, 0, false}),
+    [](const ::testing::TestParamInfo<PopUpCase>& info) { return std::string(info.param.name); });
+
+// Two pop-ups at one start: both close, and taps are on once, not twice.
+TEST_F(ScreensTest, TwoPopUpsAtOneStartSwitchTapsOnOnce) {
+  LoadLevel(1, [&] {
+    h.Find(Hud + "Start Panel")->SetActive(true);
+    h.Find(Hud + "Hard Level Panel")->SetActive(true);
+    NewFeatureManager::instance()->revealAction.Raise();
+    NewFeatureManager::instance()->hardLevelAction.Raise();
+  });
+  h.RunSeconds(3);
+  EXPECT_FALSE(Shows("Start Panel"));
+  EXPECT_FALSE(Shows("Hard Level Panel"));
+  EXPECT_TRUE(level().IsInputOn());
+  EXPECT_EQ(InputManager::instance()->Tap.Size(), 1u) << "one tap handler, so a tap runs the rule once";
+}
+
+TEST(BestTimeTextTest, MinutesAndSecondsOfTheTargetTime) {
+  const std::pair<float, const char*> cases[] = {{75, "01:15"}, {59.5f, "00:59"}, {600, "10:00"}, {6000, "100:00"}, {0, "00:00"}};
+  for (auto [seconds, text] : cases) EXPECT_EQ(UiManager::BestTimeText(seconds), text) << seconds;
+}
+
+TEST(LevelTextTest, CountsLevelsFromOne) {
+  EXPECT_EQ(UiManager::LevelText(0), "race 1");
+  EXPECT_EQ(UiManager::LevelText(41), "race 42");
+}
+
+}  // namespace
+}  // namespace cr::test

@@ -1,0 +1,100 @@
+// A level played through the screens, on the shipped scenes: won, the result panel, next
+// and on to the next level; lost, the result panel with retry, and the same level again.
+#include <algorithm>
+#include <string>
+
+#include "ScreensFixture.h"
+#include "platform/input/InputScript.h"
+#include "platform/scene/SceneManager.h"
+
+namespace cr::test {
+namespace {
+
+class ResultFlowTest : public ScreensTest {
+ protected:
+  // Taps the stacks of a shipped playthrough script at its times, counted from now.
+  void Play(const std::string& script) {
+    const InputScript s = InputScript::LoadFile(std::string(CELLRALLY_ASSETS_DIR) + "/scripts/" + script);
+    const double start = Time::unscaledTime();
+    for (const InputStep& step : s.steps) {
+      h.RunUntil([&] { return Time::unscaledTime() >= start + step.at; }, step.at + 1);
+      ASSERT_TRUE(h.TapObject(step.path)) << s.Where(step);
+    }
+  }
+};
+
+TEST_F(ResultFlowTest, EveryLevelSceneLoadsItsScreensCleanly) {
+  h.LoadBuildList();
+  for (int index = 1; index < h.scenes().sceneCountInBuildSettings(); ++index) {
+    SCOPED_TRACE(h.scenes().buildList()[size_t(index)]);
+    h.log().Clear();
+    ASSERT_TRUE(h.LoadBuildScene(index));
+    h.RunSeconds(0.5);
+    EXPECT_EQ(h.log().Errors(), std::vector<std::string>{});
+    EXPECT_TRUE(level().IsInputOn()) << "no pop-up shows, so taps work from the start";
+    EXPECT_EQ(ui().bestTimeText->text, UiManager::BestTimeText(level().bestTime));
+    EXPECT_EQ(ui().levelText->text, "race 1");
+    EXPECT_TRUE(Shows("In Game"));
+    EXPECT_FALSE(Shows("Result Panel"));
+    EXPECT_FALSE(Shows("Pause Panel"));
+    EXPECT_EQ(SortingOrder(), UiManager::BackSortingOrder);
+  }
+}
+
+TEST_F(ResultFlowTest, AWonLevelShowsTheResultPanelAndNextLoadsTheNextLevel) {
+  Boot();
+  Play("level_01_win.script");
+  ASSERT_TRUE(h.RunUntil([&] { return Shows("Result Panel"); }, 20));
+  EXPECT_TRUE(h.log().Contains("Player Qualified : True"));
+  EXPECT_EQ(Events(MissionEventKind::Completed), 1);
+  EXPECT_EQ(Events(MissionEventKind::Failed), 0);
+  EXPECT_FALSE(Shows("In Game"));
+  EXPECT_TRUE(Shows("Result Panel/Card/Next"));
+  EXPECT_FALSE(Shows("Result Panel/Card/Retry"));
+  EXPECT_FALSE(Shows("Result Panel/Card/Lose Info"));
+  EXPECT_EQ(SortingOrder(), UiManager::FrontSortingOrder);
+  EXPECT_TRUE(ui().audioSource->isPlaying()) << "the result sound";
+  h.RunSeconds(1.6);
+  EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 1) << "no feature is left to unlock";
+  EXPECT_TRUE(Shows("Result Panel/Card/Highlight"));
+
+  ASSERT_TRUE(h.Press(Hud + "Result Panel/Card/Next"));
+  h.RunSeconds(0.4);
+  EXPECT_EQ(h.scenes().activeBuildIndex(), 1) << "the next level waits half a second";
+  h.RunSeconds(0.3);
+  EXPECT_EQ(h.scenes().activeBuildIndex(), 2);
+  EXPECT_EQ(GameManager::instance()->levelNo, 1);
+  EXPECT_EQ(Prefs::GetInt(GameManager::LevelNoKey), 1);
+  EXPECT_EQ(ui().levelText->text, "race 2");
+  EXPECT_TRUE(Shows("In Game"));
+  EXPECT_FALSE(Shows("Result Panel"));
+  EXPECT_TRUE(level().IsInputOn());
+}
+
+TEST_F(ResultFlowTest, ALostLevelShowsRetryWhichPlaysTheSameLevelAgain) {
+  Boot();
+  Play("level_01_fail.script");
+  ASSERT_TRUE(h.RunUntil([&] { return Shows("Result Panel"); }, 20));
+  EXPECT_EQ(Events(MissionEventKind::Failed), 1);
+  EXPECT_EQ(Events(MissionEventKind::Completed), 0);
+  EXPECT_FALSE(level().IsInputOn());
+  EXPECT_FALSE(Shows("In Game"));
+  EXPECT_FALSE(Shows("Result Panel/Card/Next"));
+  EXPECT_TRUE(Shows("Result Panel/Card/Retry"));
+  EXPECT_TRUE(Shows("Result Panel/Card/Lose Info"));
+  EXPECT_EQ(ui().loseInfoText->text, "You are out of space!");
+  EXPECT_EQ(std::count(h.Sounds().begin(), h.Sounds().end(), "Fail"), 1);
+
+  ASSERT_TRUE(h.Press(Hud + "Result Panel/Card/Retry"));
+  h.Step(2);
+  EXPECT_EQ(h.scenes().activeBuildIndex(), 1);
+  EXPECT_EQ(GameManager::instance()->levelNo, 0);
+  EXPECT_EQ(GameManager::instance()->attemptNo, 2);
+  EXPECT_FALSE(Shows("Result Panel"));
+  EXPECT_TRUE(level().IsInputOn());
+  Play("level_01_win.script");
+  EXPECT_TRUE(h.RunUntil([&] { return Shows("Result Panel/Card/Next"); }, 20)) << "the replay can be won";
+}
+
+}  // namespace
+}  // namespace cr::test

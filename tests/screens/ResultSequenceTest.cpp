@@ -1,0 +1,230 @@
+// The win and fail sequences on their own: qualification after 2.25 s, the unqualified
+// win that turns into a fail, the fail's reason cases and leaderboard calls, and the
+// next and retry buttons.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/scene/SceneManager.h"
+
+namespace cr::test {
+namespace {
+
+constexpr double Frame = 1.0 / 60;
+
+class ResultSequenceTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    LoadLevel();
+    board = &AddBoard();
+  }
+  int FailSounds() const { return int(std::count(h.Sounds().begin(), h.Sounds().end(), "Fail")); }
+  bool ResultShowsRetry() { return Shows("Result Panel") && Shows("Result Panel/Card/Retry") && !Shows("Result Panel/Card/Next"); }
+
+  RecordingBoard* board = nullptr;
+};
+
+TEST_F(ResultSequenceTest, AnUnqualifiedWinSendsBothEventsAndEndsOnRetry) {
+  race().playerPos = 5;
+  race().qualifyPosition = 4;
+  const double wonAt = Time::time();
+  level().winAction.Raise();
+  EXPECT_TRUE(h.log().Contains("win"));
+  EXPECT_EQ(Events(MissionEventKind::Completed), 1);
+  EXPECT_EQ(SortingOrder(), UiManager::FrontSortingOrder);
+  EXPECT_TRUE(level().IsInputOn()) << "a win leaves taps as they were";
+
+  ASSERT_TRUE(h.RunUntil([&] { return h.log().Contains("Player Qualified : False"); }, 3));
+  EXPECT_NEAR(Time::time() - wonAt, UiManager::QualifyWait, Frame + 1e-6);
+  EXPECT_EQ(Events(MissionEventKind::Failed), 1);
+  EXPECT_EQ(FailSounds(), 1);
+  EXPECT_FALSE(level().IsInputOn());
+  EXPECT_FALSE(Shows("Result Panel"));
+
+  ASSERT_TRUE(h.RunUntil([&] { return Shows("Result Panel"); }, 2));
+  EXPECT_NEAR(Time::time() - wonAt, UiManager::QualifyWait + UiManager::FailWait, 2 * Frame + 1e-6);
+  EXPECT_TRUE(ResultShowsRetry());
+  EXPECT_FALSE(ui().audioSource->isPlaying()) << "no result sound without qualifying";
+  h.RunSeconds(2);
+  EXPECT_FALSE(Shows("Result Panel/Card/Highlight"));
+  EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 0) << "the bar does not fill";
+}
+
+TEST_F(ResultSequenceTest, QualifyingIsAPlaceAtOrAboveTheQualifyingPosition) {
+  struct Case {
+    int playerPos, qualifyPosition;
+    bool qualified;
+  };
+  for (const Case c : {Case{4, 4, true}, Case{1, 4, true}, Case{5, 4, false}, Case{8, 8, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.playerPos << " against " << c.qualifyPosition);
+    LoadLevel();
+    race().playerPos = c.playerPos;
+    race().qualifyPosition = c.qualifyPosition;
+    Analytics::ClearSent();
+    level().winAction.Raise();
+    h.RunSeconds(UiManager::QualifyWait + UiManager::FailWait + 0.1);
+    EXPECT_EQ(Events(MissionEventKind::Failed), c.qualified ? 0 : 1);
+    EXPECT_EQ(Shows("Result Panel/Card/Next"), c.qualified);
+  }
+}
+
+// The qualified win ranks the player at the last position the race showed, or, before
+// it first changed, at the place held.
+TEST_F(ResultSequenceTest, AQualifiedWinRanksThePlayerAtTheFinishTime) {
+  struct Case {
+    int finalPlayerPos, playerPos, rank;
+  };
+  for (const Case c : {Case{2, 2, 2}, Case{0, 3, 3}}) {
+    LoadLevel();
+    RecordingBoard& b = AddBoard();
+    race().finalPlayerPos = c.finalPlayerPos;
+    race().playerPos = c.playerPos;
+    timer().timeRemaining = 41;
+    level().winAction.Raise();
+    h.RunSeconds(UiManager::QualifyWait + 0.05);
+    ASSERT_EQ(b.calls.size(), 1u);
+    EXPECT_EQ(b.calls[0], (std::pair<int, float>{c.rank, 41}));
+    EXPECT_TRUE(Shows("Result Panel/Card/Next"));
+  }
+}
+
+struct ReasonCase {
+  const char* name;
+  bool trayFree;
+  bool connectedCanMove;
+  float timeRemaining;  // against a target of 60 s
+  int finalPlayerPos;
+  const char* reason;  // nullptr: no reason line
+  std::optional<std::pair<int, float>> ranking;
+};
+
+class FailReasonTest : public ResultSequenceTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(FailReasonTest, PicksTheFirstCaseThatHolds) {
+  const ReasonCase& c = GetParam();
+  level().bestTime = 60;
+  level().connectedCanMove = c.connectedCanMove;
+  if (!c.trayFree) level().secondaryTrays.clear();
+  timer().timeRemaining = c.timeRemaining;
+  race().totalPos = 8;
+  race().playerPos = 6;
+  race().finalPlayerPos = c.finalPlayerPos;
+  level().failAction.Raise();
+  EXPECT_EQ(Events(MissionEventKind::Failed), 1);
+  EXPECT_EQ(SortingOrder(), UiManager::FrontSortingOrder);
+  EXPECT_FALSE(level().IsInputOn());
+  EXPECT_TRUE(Shows("In Game")) << "the panel waits a second";
+  h.RunSeconds(UiManager::FailWait + 0.05);
+  EXPECT_FALSE(Shows("In Game"));
+  EXPECT_FALSE(Shows("Result Panel/Card/New Feature"));
+  EXPECT_TRUE(ResultShowsRetry());
+  if (c.reason) {
+    EXPECT_TRUE(Shows("Result Panel/Card/Lose Info"));
+    EXPECT_EQ(ui().loseInfoText->text, c.reason);
+  } else {
+    EXPECT_FALSE(Shows("Result Panel/Card/Lose Info"));
+  }
+  if (c.ranking) {
+    ASSERT_EQ(board->calls.size(), 1u);
+    EXPECT_EQ(board->calls[0], *c.ranking);
+  } else {
+    EXPECT_TRUE(board->calls.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailReasonTest,
+    ::testing::Values(
+        ReasonCase{"NoHoldingRoom", false, true, 10, 3, "You are out of space!", std::pair<int, float>{8, 65}},
+        ReasonCase{"FailedLinkedMoveWithRoomLeft", true, false, 10, 3, "You are out of space!",
+                   std::pair<int, float>{8, 65}},
+        ReasonCase{"OutOfSpaceOverTheTarget", false, true, 90, 3, "You are out of space!", std::pair<int, float>{8, 65}},
+        ReasonCase{"AtTheTarget", true, true, 60, 3, nullptr, std::nullopt},
+        ReasonCase{"OneSecondOver", true, true, 61, 3, "Eliminated!", std::pair<int, float>{3, 61}},
+        ReasonCase{"OverBeforeThePositionChanged", true, true, 61, 0, "Eliminated!", std::pair<int, float>{6, 61}}),
+    [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ResultSequenceTest, EachRaiseStartsItsOwnSequence) {
+  level().failAction.Raise();
+  level().failAction.Raise();
+  EXPECT_EQ(h.log().Count("Failed"), 2);
+  EXPECT_EQ(Events(MissionEventKind::Failed), 2);
+  level().winAction.Raise();
+  level().winAction.Raise();
+  EXPECT_EQ(h.log().Count("win"), 2);
+  EXPECT_EQ(Events(MissionEventKind::Completed), 2);
+}
+
+TEST_F(ResultSequenceTest, ADisabledScreenAnswersNeitherEnd) {
+  ui().SetEnabled(false);
+  level().winAction.Raise();
+  level().failAction.Raise();
+  h.RunSeconds(4);
+  EXPECT_FALSE(h.log().Contains("win"));
+  EXPECT_FALSE(h.log().Contains("Failed"));
+  EXPECT_TRUE(Analytics::Sent().empty());
+}
+
+TEST_F(ResultSequenceTest, PausingHoldsTheQualifyingWait) {
+  race().playerPos = 1;
+  level().winAction.Raise();
+  h.RunSeconds(1);
+  settings().PauseGame();
+  h.RunSeconds(5);
+  EXPECT_FALSE(h.log().Contains("Player Qualified : True"));
+  settings().ResumeGame();
+  h.RunSeconds(1.2);
+  EXPECT_FALSE(h.log().Contains("Player Qualified : True"));
+  h.RunSeconds(0.1);
+  EXPECT_TRUE(h.log().Contains("Player Qualified : True"));
+}
+
+TEST_F(ResultSequenceTest, NextMovesOnAfterAHapticOnlyWhenVibrationIsOn) {
+  for (bool vibration : {true, false}) {
+    SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
+    LoadLevel();
+    settings().vibrationToggle->SetIsOn(vibration);
+    Haptics::ClearPlayed();
+    h.log().Clear();
+    const int levelNo = GameManager::instance()->levelNo;
+    ui().NextLevel();
+    EXPECT_EQ(h.log().Contains("vibrate"), vibration);
+    EXPECT_EQ(Haptics::Played(), vibration ? std::vector<HapticType>{HapticType::LightImpact} : std::vector<HapticType>{});
+    h.RunSeconds(GameManager::NextSceneDelay + 0.05);
+    EXPECT_EQ(GameManager::instance()->levelNo, levelNo + 1);
+    EXPECT_EQ(h.scenes().activeBuildIndex(), GameManager::LevelSceneIndex(levelNo + 1, h.scenes().sceneCountInBuildSettings()));
+  }
+}
+
+TEST_F(ResultSequenceTest, RetryRefillsAnEmptyStockFromTheThirdAttempt) {
+  struct Case {
+    int attemptNo;
+    std::optional<int> stock;  // none: never stored
+    int after;
+  };
+  for (const Case c : {Case{2, 0, 0}, Case{3, 0, 1}, Case{3, 2, 2}, Case{7, 0, 1}, Case{3, std::nullopt, 1},
+                       Case{1, std::nullopt, -1}}) {
+    SCOPED_TRACE(::testing::Message() << "attempt " << c.attemptNo << ", stock " << c.stock.value_or(-1));
+    LoadLevel(3);
+    Prefs::DeleteKey(UiManager::ExtraHolderKey);
+    if (c.stock) Prefs::SetInt(UiManager::ExtraHolderKey, *c.stock);
+    GameManager::instance()->attemptNo = c.attemptNo;
+    Time::SetTimeScale(0);
+    ui().RetryLevel();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Prefs::GetInt(UiManager::ExtraHolderKey, -1), c.after);
+    const UiManager* before = UiManager::instance();
+    h.Step(2);
+    EXPECT_NE(UiManager::instance(), before) << "the scene was loaded again";
+    EXPECT_EQ(h.scenes().activeBuildIndex(), 3);
+    EXPECT_EQ(GameManager::instance()->levelNo, 0) << "the level counter is not touched";
+  }
+}
+
+}  // namespace
+}  // namespace cr::test
