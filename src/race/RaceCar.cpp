@@ -85,9 +85,9 @@ void RaceManager::AssignRoadTexture() {
 void RaceManager::Finish() {
   if (playerCar)
     if (auto* wobble = playerCar->GetComponent<CarMovement>()) wobble->SetEnabled(false);
+  if (endCheckPoint) endCheckPoint->object()->SetActive(true);
   if (AudioManager* audio = AudioManager::instance()) audio->Play("Finish");
   if (endCheckPoint) {
-    endCheckPoint->object()->SetActive(true);
     Ref<Animator> road = roadAnimator;
     Tweens::DoMove(*endCheckPoint, PointOf(playerCarStartPos) + FinishLineOffset, FinishLineTime)
         .SetEase(Ease::Linear)

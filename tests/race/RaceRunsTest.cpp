@@ -134,6 +134,37 @@ TEST(PullBackRun, TwoRivalsTurnTheListTwiceAndTheCarsUsedFollowIt) {
   EXPECT_EQ(s.race->playerPos, 7);
 }
 
+TEST(PassingRun, AListShorterThanTheBoostEndsTheRunAtItsLastCar) {
+  RaceScene s([](RaceManager& r) { r.totalPos = r.playerPos = 3; });
+  Started(s);
+  s.race->npcCars.pop_back();
+  const std::vector<Object*> before = Order(s);
+  s.race->BoostUp(3);
+  s.RunTo(1.0 + Frame);
+  EXPECT_EQ(s.race->targetPos, 0) << "the run has ended";
+  EXPECT_EQ(s.race->currPos, 0);
+  s.RunTo(3);
+  EXPECT_EQ(s.race->playerPos, 1);
+  EXPECT_EQ(Order(s), before) << "a count past the list turns nothing";
+}
+
+TEST(PullBackRun, CountersLeftByAStoppedRunGiveItsLastCarsNoTime) {
+  RaceScene s;
+  Started(s);
+  const std::vector<Object*> c = Order(s);
+  s.race->BoostUp(3);
+  s.RunTo(0.6);  // one rival passed: the counters stand at 1 of 3
+  s.race->BoostDown(3);
+  EXPECT_EQ(s.race->targetPos, 3);
+  // Three cars at intervals of 1 / (3 - 1) s, the third with a move of no time.
+  s.RunTo(0.6 + 1.0 + Frame);
+  ExpectInALane(Order(s)[2]->transform().position(), s.Point("Car End"), "the third leaves at once");
+  s.RunTo(0.6 + 1.5 + 0.1 + Frame);
+  EXPECT_EQ(s.race->targetPos, 0);
+  EXPECT_EQ(s.race->playerPos, 7);
+  EXPECT_EQ(Order(s)[0], c[3]);
+}
+
 TEST(RaceOrder, MoveElementsToBottomTurnsOnlyCountsInsideTheList) {
   const std::pair<int, std::vector<int>> cases[] = {
       {0, {1, 2, 3, 4, 5}}, {1, {2, 3, 4, 5, 1}}, {2, {3, 4, 5, 1, 2}}, {4, {5, 1, 2, 3, 4}},
