@@ -10,6 +10,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/UiParticleEffect.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -57,8 +58,11 @@ void UiManager::Start() {
     level->failAction.Add(this, &UiManager::OnLevelFail);
   }
   CallLater("SetBestTimeText", BestTimeDelay);
-  // The tutorial starts here once the tutorial's manager is part of the level scenes.
   const GameManager* game = GameManager::instance();
+  if (TutorialAllowed(game ? game->levelNo : 0, SceneManager::Get().sceneCountInBuildSettings())) {
+    // The tutorial's routine starts here, on this component, once the tutorial's
+    // manager is part of the level scenes.
+  }
   if (levelText) levelText->SetText(LevelText(game ? game->levelNo : 0));
   // A pop-up that shows keeps taps off; its closing step switches them on.
   if (level && !IsShowing(startPanel) && !IsShowing(hardLevelPanel)) level->SubscribeInput();
@@ -81,6 +85,8 @@ Vec3 UiManager::GetScreenPosition(const Transform& target) const {
 }
 
 Text* UiManager::GetTimerTextObject() const { return timerText.Get(); }
+
+bool UiManager::TutorialAllowed(int levelNo, int sceneCount) { return levelNo + 1 < sceneCount - 1; }
 
 std::string UiManager::LevelText(int levelNo) { return "race " + std::to_string(levelNo + 1); }
 

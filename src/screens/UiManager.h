@@ -98,6 +98,10 @@ class UiManager : public Component, public Singleton<UiManager> {
 
   // "mm:ss" of a target time in seconds, at least two digits each.
   static std::string BestTimeText(float seconds);
+  // Whether a level may run the tutorial: only while levelNo + 1 is below the number of
+  // level scenes less one (`sceneCount` counts the boot scene), so never on the last
+  // level scene nor on a later pass through them.
+  static bool TutorialAllowed(int levelNo, int sceneCount);
   // The level number shown: "race " and levelNo + 1.
   static std::string LevelText(int levelNo);
 

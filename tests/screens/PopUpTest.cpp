@@ -92,6 +92,13 @@ TEST(BestTimeTextTest, MinutesAndSecondsOfTheTargetTime) {
   for (auto [seconds, text] : cases) EXPECT_EQ(UiManager::BestTimeText(seconds), text) << seconds;
 }
 
+// With the boot scene and ten level scenes the tutorial can start up to level number 8,
+// never on the tenth scene nor on a later pass.
+TEST(TutorialBoundTest, OnlyOnTheFirstPassBeforeTheLastLevelScene) {
+  const std::pair<int, bool> cases[] = {{0, true}, {8, true}, {9, false}, {10, false}, {19, false}};
+  for (auto [levelNo, allowed] : cases) EXPECT_EQ(UiManager::TutorialAllowed(levelNo, 11), allowed) << levelNo;
+}
+
 TEST(LevelTextTest, CountsLevelsFromOne) {
   EXPECT_EQ(UiManager::LevelText(0), "race 1");
   EXPECT_EQ(UiManager::LevelText(41), "race 42");
