@@ -126,6 +126,8 @@ TEST(RaceStart, StartRaceBringsThePlayerToItsPointAndTheFirstRivalIntoTheSlotAhe
   for (int i = 1; i < 8; ++i) EXPECT_FALSE(s.Car(i)->IsActiveSelf()) << i;
   EXPECT_TRUE(s.Wobble().continuousCarMovementSequence.IsPlaying()) << "the wobble starts on arrival";
   ExpectNear(s.PlayerCar().position(), s.Point("Player Point"), "the car drifts from its point", 0.05f);
+  s.RunTo(3);
+  EXPECT_EQ(race.finalPlayerPos, 0) << "no place has changed yet";
 }
 
 TEST(RaceStart, EachStartRaceLeavesAWobbleLoopAndABoostPausesOnlyTheLast) {
