@@ -1,12 +1,16 @@
-// PowerUpManager: the level's power-ups. So far only what the level-fail check and the
-// screens need: the power-up button the check switches off, the reveal event the
-// screens answer, and the filler of the reveal pop-up. It has no unlock table yet, so
-// it reveals nothing.
+// PowerUpManager: the level's power-up unlocks, keyed by the active scene's build
+// index. It raises the reveal the screens answer with a pop-up, fills that pop-up, tells
+// a power-up button whether it is unlocked here, and holds the button the level-fail
+// check switches off.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
+#include "screens/PowerUpTable.h"
 #include "shell/Singleton.h"
 
 namespace cr {
@@ -18,6 +22,8 @@ class Text;
 
 class PowerUpManager : public Component, public Singleton<PowerUpManager> {
  public:
+  std::shared_ptr<PowerUpTable> unlockTable;  // when set, its rows replace the authored list on creation
+  std::vector<PowerUpUnlockData> powerUpUnlockDatas;
   int currLevel = 0;  // the active scene's build index, from the start step on
   Ref<Button> powerUpButton;
   Event<> powerUpRevealAction;
@@ -25,6 +31,12 @@ class PowerUpManager : public Component, public Singleton<PowerUpManager> {
   void OnCreate() override;
   void Start() override;
 
+  // Whether row i's power-up is unlocked on this scene (false for a row not in the table).
+  bool CheckIfUnlocked(int i) const;
+  // On a power-up's unlock scene raises powerUpRevealAction; true there.
+  bool ShouldReveal();
+  // The row that unlocks on this scene, or -1.
+  int GetUnlockedPowerUpCount() const;
   // Fills and shows the pop-up for the power-up that unlocks on this scene; with no
   // such power-up it does nothing.
   void SetPowerUpUnlockPanel(Ref<Object> panel, Ref<Text> tutorialText, Ref<Image> powerUpImage);
