@@ -24,6 +24,7 @@
 #include "screens/SettingsManager.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace cr {
 
@@ -60,8 +61,8 @@ void UiManager::Start() {
   CallLater("SetBestTimeText", BestTimeDelay);
   const GameManager* game = GameManager::instance();
   if (TutorialAllowed(game ? game->levelNo : 0, SceneManager::Get().sceneCountInBuildSettings())) {
-    // The tutorial's routine starts here, on this component, once the tutorial's
-    // manager is part of the level scenes.
+    if (TutorialManager* tutorial = TutorialManager::instance(); tutorial && tutorial->showTutotial)
+      StartRoutine(tutorial->BasicMovementTutorial());
   }
   if (levelText) levelText->SetText(LevelText(game ? game->levelNo : 0));
   // A pop-up that shows keeps taps off; its closing step switches them on.
