@@ -1,5 +1,7 @@
 // The results board's components and records, as scene and template files name them.
 #include "leaderboard/CarImageData.h"
+#include "leaderboard/FakePlayerGenerator.h"
+#include "leaderboard/LeaderManager.h"
 #include "leaderboard/LeaderboardManager.h"
 #include "leaderboard/RankUIData.h"
 #include "platform/scene/Template.h"
@@ -41,6 +43,8 @@ CR_REGISTER_TYPES(Leaderboard) {
       .Method("SpawnLeaderboard", &LeaderboardManager::SpawnLeaderboard)
       .Method("RedForEliminatedPlayers", &LeaderboardManager::RedForEliminatedPlayers)
       .Method("PlayLeaderBoardAnimation", &LeaderboardManager::PlayLeaderBoardAnimation);
+  RegisterComponent<FakePlayerGenerator>("FakePlayerGenerator");
+  RegisterComponent<LeaderManager>("LeaderManager");
 }
 
 }  // namespace cr
