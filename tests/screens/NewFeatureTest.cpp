@@ -10,6 +10,7 @@
 #include "ScreensFixture.h"
 #include "platform/ui/Sprite.h"
 #include "screens/NewFeatureManager.h"
+#include "screens/PowerUpManager.h"
 #include "shell/MissionInfo.h"
 
 namespace cr::test {
@@ -126,6 +127,7 @@ TEST_P(NewFeatureStartTest, OpensThePopUpsOfItsScene) {
     NewFeatureManager& features = *NewFeatureManager::instance();
     features.featureLevels = Rows(c.features);
     features.hardLevels = c.hard;
+    PowerUpManager::instance()->powerUpUnlockDatas.clear();  // no power-up pop-up in the way
     features.revealAction.Subscribe([&] { raised.push_back("feature"); });
     features.hardLevelAction.Subscribe([&] { raised.push_back("hard"); });
   });

@@ -9,6 +9,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/ui/Sprite.h"
 #include "screens/ExtraSecondaryTray.h"
+#include "screens/NewFeatureManager.h"
 #include "screens/PowerUpManager.h"
 
 namespace cr::test {
@@ -22,6 +23,17 @@ class PowerUpTest : public ScreensTest {
   size_t HoldingTrays() { return level().secondaryTrays.size(); }
   std::string CountText() { return tray().powerUpCountText->text; }
   int Stored() { return Prefs::GetInt(ExtraSecondaryTray::StockKey, -99); }  // -99: never stored
+  // A level scene whose only start-of-level pop-up can be a power-up's: the power-up
+  // table is `rows` whatever the shipped one holds.
+  template <class F = void (*)()>
+  void LoadWithPowerUps(int scene, std::vector<PowerUpUnlockData> rows, F more = [] {}) {
+    LoadLevel(scene, [&] {
+      NewFeatureManager::instance()->featureLevels.clear();
+      NewFeatureManager::instance()->hardLevels.clear();
+      PowerUpManager::instance()->powerUpUnlockDatas = rows;
+      more();
+    });
+  }
 };
 
 struct StockCase {
@@ -39,8 +51,8 @@ class PowerUpStockTest : public PowerUpTest, public ::testing::WithParamInterfac
 TEST_P(PowerUpStockTest, PressesDrawOnTheStoredStock) {
   const StockCase& c = GetParam();
   if (c.stored) Prefs::SetInt(ExtraSecondaryTray::StockKey, *c.stored);
-  LoadLevel(2);
-  EXPECT_FALSE(tray().isLocked) << "the shipped table has the extra tray in hand from the first level";
+  LoadWithPowerUps(2, {{1, nullptr, "from the first level"}});
+  EXPECT_FALSE(tray().isLocked);
   EXPECT_TRUE(tray().powerUpButton->interactable);
   EXPECT_TRUE(Shows(Button + "/Count"));
   EXPECT_FALSE(Shows(Button + "/Unlock Level"));
@@ -68,11 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PowerUpTest, ARetryAllowsTwoMoreUses) {
   Prefs::SetInt(ExtraSecondaryTray::StockKey, 5);
-  LoadLevel(3);
+  LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
   for (int i = 0; i < 3; ++i) h.Press(Hud + Button);
   EXPECT_EQ(Stored(), 3);
   ui().RetryLevel();
-  h.Step(2);
+  h.Step();  // the reload, at the end of the frame
+  PowerUpManager::instance()->powerUpUnlockDatas = {{1, nullptr, "from the first level"}};
+  h.Step();
   EXPECT_EQ(CountText(), "+3");
   const size_t before = HoldingTrays();
   for (int i = 0; i < 3; ++i) h.Press(Hud + Button);
@@ -85,8 +99,9 @@ TEST_F(PowerUpTest, ARetryAllowsTwoMoreUses) {
 // The level-fail check switches off the manager's button, which the HUD points at the
 // "+1 TRAY" control itself.
 TEST_F(PowerUpTest, ALostLevelSwitchesTheButtonOff) {
-  LoadLevel(3);
+  LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
   ASSERT_EQ(PowerUpManager::instance()->powerUpButton.Get(), tray().powerUpButton.Get());
+  ASSERT_TRUE(tray().powerUpButton->interactable);
   const InputScript s = InputScript::LoadFile(std::string(CELLRALLY_ASSETS_DIR) + "/scripts/level_03_fail.script");
   const double start = Time::unscaledTime();
   for (const InputStep& step : s.steps) {
@@ -115,9 +130,8 @@ TEST_P(PowerUpLockTest, TheButtonIsLockedBeforeItsUnlockScene) {
   const auto lockPicture = Sprite::BuiltIn("circle");
   const auto trayPicture = Sprite::BuiltIn("pill");
   const auto popUpPicture = Sprite::BuiltIn("rounded");
-  LoadLevel(c.scene, [&] {
+  LoadWithPowerUps(c.scene, {{4, popUpPicture, "row 0"}, {6, popUpPicture, "row 1"}}, [&] {
     GameManager::instance()->levelNo = c.levelNo;
-    PowerUpManager::instance()->powerUpUnlockDatas = {{4, popUpPicture, "row 0"}, {6, popUpPicture, "row 1"}};
     ExtraSecondaryTray& button = tray();
     button.unlockIndex = c.unlockIndex;
     button.unlockCount = c.unlockIndex == 0 ? 4 : 6;
