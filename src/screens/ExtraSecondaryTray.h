@@ -1,6 +1,5 @@
-// ExtraSecondaryTray: the "+1 TRAY" button. Unlocked from its table row's scene on, it
-// shows the stored stock of extra holding trays; a press adds a holding tray to the
-// running level and takes one from the stock, at most twice per level.
+// ExtraSecondaryTray: the "+1 TRAY" button: shows the stored stock of extra holding trays and
+// adds one to the running level per press, at most twice per level.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,5 @@
-// The new-feature table: one row per level scene that brings in a feature, and the
-// hard levels, both keyed by build index. Authored as data (assets/data/*.json) and
-// read by NewFeatureManager.
+// The new-feature table (assets/data/*.json): the level scenes that bring a feature and the
+// hard levels, both by build index.
 #pragma once
 
 #include <memory>

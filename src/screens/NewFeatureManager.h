@@ -1,7 +1,5 @@
-// NewFeatureManager: the new-feature progression of the level scenes. Keyed by the
-// active scene's build index, it opens the feature and hard-level pop-ups at level
-// start, fills them, gives the result panel the next feature's picture and the
-// progress towards it, and tells the analytics whether this scene brings a feature.
+// NewFeatureManager: the new-feature progression by build index: the feature and hard-level
+// pop-ups at level start, the result panel's progress towards the next feature, HasNewFeature.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,5 @@
-// PowerUpManager: the level's power-up unlocks, keyed by the active scene's build
-// index. It raises the reveal the screens answer with a pop-up, fills that pop-up, tells
-// a power-up button whether it is unlocked here, and holds the button the level-fail
-// check switches off.
+// PowerUpManager: the power-up unlock table by build index, the unlock pop-up it raises and
+// fills, and the power-up button the level-fail check switches off.
 #pragma once
 
 #include <memory>
