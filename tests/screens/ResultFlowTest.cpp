@@ -29,9 +29,9 @@ TEST_F(ResultFlowTest, EveryLevelSceneLoadsItsScreensCleanly) {
     SCOPED_TRACE(h.scenes().buildList()[size_t(index)]);
     h.log().Clear();
     ASSERT_TRUE(h.LoadBuildScene(index));
-    h.RunSeconds(0.5);
+    h.RunSeconds(3.0);
     EXPECT_EQ(h.log().Errors(), std::vector<std::string>{});
-    EXPECT_TRUE(level().IsInputOn()) << "no pop-up shows, so taps work from the start";
+    EXPECT_TRUE(level().IsInputOn()) << "taps work once any start pop-up has closed";
     EXPECT_EQ(ui().bestTimeText->text, UiManager::BestTimeText(level().bestTime));
     EXPECT_EQ(ui().levelText->text, "race 1");
     EXPECT_TRUE(Shows("In Game"));
@@ -55,8 +55,9 @@ TEST_F(ResultFlowTest, AWonLevelShowsTheResultPanelAndNextLoadsTheNextLevel) {
   EXPECT_EQ(SortingOrder(), UiManager::FrontSortingOrder);
   EXPECT_TRUE(ui().audioSource->isPlaying()) << "the result sound";
   h.RunSeconds(1.6);
-  EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 1) << "no feature is left to unlock";
-  EXPECT_TRUE(Shows("Result Panel/Card/Highlight"));
+  // Level 1 of a cycle whose first feature comes on scene 3: a third of the way there.
+  EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 1.0f / 3) << "progress toward the first feature";
+  EXPECT_FALSE(Shows("Result Panel/Card/Highlight")) << "the highlight waits for a full bar";
 
   ASSERT_TRUE(h.Press(Hud + "Result Panel/Card/Next"));
   h.RunSeconds(0.4);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "leaderboard/LeaderboardManager.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Object.h"
 #include "platform/sdk/Analytics.h"
@@ -71,7 +72,11 @@ class ScreensTest : public ::testing::Test {
     beforeStart();
     h.Step();
   }
-  RecordingBoard& AddBoard() { return *h.world().NewObject("Board Stand-in")->AddComponent<RecordingBoard>(); }
+  // Replaces the scene's results board by one that records what it is told.
+  RecordingBoard& AddBoard() {
+    if (auto* real = h.world().FindComponent<LeaderboardManager>(true)) Object::Destroy(real->object());
+    return *h.world().NewObject("Board Stand-in")->AddComponent<RecordingBoard>();
+  }
 
   UiManager& ui() { return *UiManager::instance(); }
   LevelManager& level() { return *LevelManager::instance(); }
