@@ -6,10 +6,11 @@
 //
 // Round meshes this small are drawn with 12 segments, in both programs (see MeshLod.h).
 //
-// Measured (15 cores shared with other builds, load ~15, llvmpipe 256 bits,
-// RelWithDebInfo, median of 5): engine 10.4 ms a frame (5.8 ms CPU on the main thread),
-// minimal 8.8 ms (4.4 ms CPU): a ratio of 1.18. Under that load the 8 ms target is
-// missed by the GL limit itself; the engine's overhead over it is the UI and ~1.4 ms.
+// Measured on an idle 15-core machine (llvmpipe 256 bits, RelWithDebInfo, medians of 3):
+// engine 8.6-8.7 ms a frame, minimal 5.3-6.3 ms, a ratio of 1.36-1.6 from run to run. The
+// cost is in llvmpipe's fragment work (our own code is under 1% of the samples); moving
+// the lighting into the vertex shader did not change it, so the UI's full-screen
+// fragments are the next place to look.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
