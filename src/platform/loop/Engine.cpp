@@ -19,6 +19,13 @@ std::vector<EngineSystemFactory>& EngineSystemFactories() {
 
 Engine* Engine::Current() { return gCurrent; }
 
+size_t Engine::SystemIndex(std::type_index type) {
+  const auto& factories = EngineSystemFactories();
+  for (size_t i = 0; i < factories.size(); ++i)
+    if (factories[i].type == type) return i;
+  return size_t(-1);
+}
+
 Engine& Engine::Get() {
   if (!gCurrent) throw std::logic_error("no engine is running");
   return *gCurrent;

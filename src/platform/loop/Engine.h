@@ -98,14 +98,17 @@ class Engine {
 
   template <class T>
   T* System() const {
-    for (auto& [type, sys] : systems_)
-      if (type == typeid(T)) return static_cast<T*>(sys.get());
-    return nullptr;
+    // Every engine makes its systems from the one factory list, in its order, so T's
+    // place is found once (comparing type_index compares the types' names).
+    static const size_t index = SystemIndex(typeid(T));
+    return index < systems_.size() ? static_cast<T*>(systems_[index].second.get()) : nullptr;
   }
   void NotifySceneUnloading(int sceneId);
 
  private:
   void RunPhase(FramePhase p);
+  // The place of `type` in EngineSystemFactories(), or past its end.
+  static size_t SystemIndex(std::type_index type);
 
   EngineConfig config_;
   TimeState time_;

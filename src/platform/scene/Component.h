@@ -58,13 +58,17 @@ class Component : public Trackable {
   void CancelCalls(std::string_view method = {});
   bool IsCallPending(std::string_view method) const;
 
-  // The registered type of this component (nullptr when not registered).
-  const TypeInfo* Type() const;
+  // The registered type of this component (nullptr when not registered), looked up
+  // once: type tests on every GetComponent use it.
+  const TypeInfo* Type() const { return typeKnown_ ? type_ : ResolveType(); }
 
  private:
   friend class Object;
   friend class World;
+  const TypeInfo* ResolveType() const;
   Object* object_ = nullptr;
+  mutable const TypeInfo* type_ = nullptr;
+  mutable bool typeKnown_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable

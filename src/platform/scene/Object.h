@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/scene/ComponentCast.h"
 
 namespace cr {
 
@@ -26,7 +27,9 @@ class Object : public Trackable {
   void SetLayer(int layer) { layer_ = layer; }
 
   bool IsActiveSelf() const { return activeSelf_; }
-  bool IsActiveInHierarchy() const;
+  // Kept up to date as objects are (de)activated and re-parented: every component asks
+  // for it every frame.
+  bool IsActiveInHierarchy() const { return activeInHierarchy_; }
   // Deactivating calls OnDisable on the enabled components below and stops their
   // routines; activating creates (OnCreate) components that never were, then OnEnable.
   void SetActive(bool active);
@@ -49,14 +52,14 @@ class Object : public Trackable {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -85,10 +88,13 @@ class Object : public Trackable {
   friend class Transform;
   friend struct ObjectTree;
   void Attach(std::unique_ptr<Component> c);
+  // Sets activeInHierarchy_ here and below from activeSelf_ and the parent's.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool live_ = false;  // owned by a world
   bool dead_ = false;  // destroyed; freed at the end of the flush

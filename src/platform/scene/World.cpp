@@ -231,6 +231,7 @@ void World::DestroyNow(Object* root) {
   }
   if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
   root->transform().parent_ = nullptr;
+  root->RefreshActiveInHierarchy();
   destroyedAny_ = true;
 }
 

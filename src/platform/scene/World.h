@@ -86,12 +86,12 @@ class World {
   // type run every frame, and a cast for every component of the world is costly.
   template <class T>
   const std::vector<Component*>& OfType() const {
-    TypeCache& cache = typeCache_[typeid(T)];
+    TypeCache& cache = typeCache_[&kTypeKey<T>];
     if (cache.version != componentsVersion_) {
       cache.version = componentsVersion_;
       cache.components.clear();
       for (Component* c : order_)
-        if (c && dynamic_cast<T*>(c)) cache.components.push_back(c);
+        if (c && ComponentCast<T>(c)) cache.components.push_back(c);
     }
     return cache.components;
   }
@@ -106,7 +106,11 @@ class World {
     uint64_t version = ~uint64_t(0);
     std::vector<Component*> components;
   };
-  mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+  // Keyed by an address that is unique to each type: hashing a type_index hashes and
+  // compares the type's name.
+  template <class T>
+  static constexpr char kTypeKey = 0;
+  mutable std::unordered_map<const void*, TypeCache> typeCache_;
   uint64_t componentsVersion_ = 0;
 
   void Register(Object* o, int sceneId);
