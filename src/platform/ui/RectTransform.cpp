@@ -15,24 +15,22 @@ RectTransform::Frame ScreenFrame(float unitScale) {
   return f;
 }
 
-// The frame the element on `o` is laid out in: that of the nearest ancestor that is a
-// canvas or has a RectTransform.
-RectTransform::Frame ParentFrameOf(const Object* o) {
-  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
-    const Object* p = t->object();
-    auto* canvas = p->GetComponent<Canvas>();
-    if ((canvas && canvas->enabled() && canvas->IsRoot()) || p->GetComponent<RectTransform>())
-      return RectTransform::ChildFrameOf(p);
-  }
-  return ScreenFrame(1);
-}
-
 }  // namespace
 
 UiRect RectTransform::Frame::ToScreen(const UiRect& r) const {
   const Vec2 a = offset + scale * r.min;
   const Vec2 b = offset + scale * r.max;
   return {glm::min(a, b), glm::max(a, b)};
+}
+
+RectTransform::Frame RectTransform::ParentFrameOf(const Object* o) {
+  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
+    const Object* p = t->object();
+    auto* canvas = p->GetComponent<Canvas>();
+    if ((canvas && canvas->enabled() && canvas->IsRoot()) || p->GetComponent<RectTransform>())
+      return ChildFrameOf(p);
+  }
+  return ScreenFrame(1);
 }
 
 RectTransform::Frame RectTransform::ChildFrameOf(const Object* o) {
