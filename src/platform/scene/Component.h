@@ -41,7 +41,7 @@ class Component : public Trackable {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;  // defined in Object.h
   bool HasStarted() const { return started_; }
 
   template <class T>
@@ -74,7 +74,8 @@ class Component : public Trackable {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool removing_ = false;
-  size_t orderIndex_ = size_t(-1);  // place in the world's update order
+  size_t orderIndex_ = size_t(-1);   // place in the world's creation order
+  size_t updateIndex_ = size_t(-1);  // place in the world's update order
 };
 
 }  // namespace cr

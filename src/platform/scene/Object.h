@@ -51,15 +51,20 @@ class Object : public Trackable {
   // First component of type T (or derived from it), or nullptr.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = ComponentCast<T>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_base_of_v<T, Transform>) {
+      return transform_;  // always the first component
+    } else {
+      for (size_t i = 1; i < components_.size(); ++i)  // past the Transform, never a T
+        if (auto* t = ComponentCast<T>(components_[i].get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+    if constexpr (std::is_base_of_v<T, Transform>) out.push_back(transform_);
+    for (size_t i = 1; i < components_.size(); ++i)
+      if (auto* t = ComponentCast<T>(components_[i].get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -132,6 +137,10 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && object_ && !object_->dead_ && object_->IsActiveInHierarchy();
 }
 
 }  // namespace cr

@@ -51,6 +51,8 @@ struct TypeInfo {
   // The C++ test behind IsA (a dynamic_cast), kept to check that the declared bases
   // match the classes; components only.
   bool (*isInstance)(const Component*) = nullptr;
+  // Overrides Component::Update (components only): the frame calls only those that do.
+  bool updates = true;
 
   const TypeInfo* base() const;
   bool IsComponent() const { return bool(createComponent) || name == "Component"; }
@@ -194,6 +196,8 @@ TypeBuilder<T> RegisterComponent(const std::string& name) {
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
   info.baseType = typeid(Component);
   info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+  // &T::Update names Component::Update itself unless T or a base between declares one.
+  info.updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   return TypeBuilder<T>(info);
 }
 

@@ -114,6 +114,7 @@ class World {
   uint64_t componentsVersion_ = 0;
 
   void Register(Object* o, int sceneId);
+  void AddToOrder(Component* c);
   void CreateAndEnable(Object* o);
   void ActivateTree(Object* o);
   void DeactivateTree(Object* o);
@@ -124,7 +125,8 @@ class World {
 
   Engine* engine_;
   std::vector<std::unique_ptr<Object>> owned_;
-  std::vector<Component*> order_;
+  std::vector<Component*> order_;     // every component, in creation order
+  std::vector<Component*> updaters_;  // those of them with an Update, in that order
   std::vector<Handle> unstarted_;
   std::vector<Handle> destroyQueue_;
   std::vector<Handle> componentDestroyQueue_;
