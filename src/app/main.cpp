@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ScriptedInput.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/input/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Dump.h"
@@ -39,6 +40,7 @@ int Run(const cr::app::RunOptions& opt) {
     return 1;
   }
   if (opt.seed) Random::Seed(*opt.seed);
+  if (auto cache = DataDir::CacheFolder()) SoundCache::SetFolder(*cache / "sounds");
 
   // Bad input is found before the game boots: a script that cannot be read, a dump that
   // could not be written.
