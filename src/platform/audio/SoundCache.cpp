@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -45,8 +44,16 @@ std::string KeyOf(const nlohmann::json& source) {
   return "synth " + std::to_string(SoundCache::kSynthVersion) + "\n" + source.dump();
 }
 
+// Over the samples a word at a time: byte by byte it cost as much as reading the file.
 uint64_t Checksum(const std::string& key, const float* samples, uint64_t count) {
-  return Fnv1a(samples, count * sizeof(float), Fnv1a(key.data(), key.size()));
+  uint64_t h = Fnv1a(key.data(), key.size());
+  for (uint64_t i = 0; i + 1 < count; i += 2) {
+    uint64_t word;
+    std::memcpy(&word, samples + i, sizeof word);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  if (count % 2) h = Fnv1a(samples + count - 1, sizeof(float), h);
+  return h;
 }
 
 // The samples of a well-formed entry for `key`; otherwise nothing, with `problem` set
@@ -131,7 +138,8 @@ const fs::path& SoundCache::Folder() { return FolderSetting(); }
 fs::path SoundCache::EntryFile(const nlohmann::json& source) {
   const std::string key = KeyOf(source);
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx.sound", static_cast<unsigned long long>(Fnv1a(key.data(), key.size())));
+  std::snprintf(name, sizeof name, "%016llx.sound",
+                static_cast<unsigned long long>(Fnv1a(key.data(), key.size())));
   return Folder() / name;
 }
 
@@ -142,7 +150,8 @@ std::vector<float> SoundCache::Render(const SoundRecipe& recipe, const nlohmann:
   std::string problem;
   if (auto samples = Read(file, key, problem)) return std::move(*samples);
   if (!problem.empty())
-    Log::Warning("sound cache: " + file.string() + ": " + problem + "; synthesising \"" + recipe.name + "\" again");
+    Log::Warning("sound cache: " + file.string() + ": " + problem + "; synthesising \"" + recipe.name +
+                 "\" again");
   std::vector<float> samples = RenderRecipe(recipe);
   Write(file, key, samples);
   return samples;

@@ -41,6 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
   for (auto& [type, sys] : systems_) ordered_.push_back(sys.get());
   std::stable_sort(ordered_.begin(), ordered_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  for (int p = 0; p <= int(FramePhase::Cleanup); ++p)
+    for (EngineSystem* s : ordered_)
+      if (s->RunsIn(FramePhase(p))) byPhase_[p].push_back(s);
 }
 
 Engine::~Engine() {
@@ -48,6 +51,7 @@ Engine::~Engine() {
   world_->DestroyAllNow();
   systems_.clear();
   ordered_.clear();
+  for (auto& list : byPhase_) list.clear();
   scenes_.reset();
   world_.reset();
   gCurrent = previous_;
@@ -55,7 +59,7 @@ Engine::~Engine() {
 
 void Engine::RunPhase(FramePhase p) {
   phase_ = p;
-  for (EngineSystem* s : ordered_) s->OnPhase(p, *this);
+  for (EngineSystem* s : byPhase_[int(p)]) s->OnPhase(p, *this);
 }
 
 void Engine::Step(double dt) {

@@ -28,7 +28,8 @@ template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>) {
     if (const TypeInfo* want = RegisteredType<T>())
-      if (const TypeInfo* have = c->Type()) return have == want || TypeIsA(have, want) ? static_cast<T*>(c) : nullptr;
+      if (const TypeInfo* have = c->Type())
+        return have == want || TypeIsA(have, want) ? static_cast<T*>(c) : nullptr;
   }
   return dynamic_cast<T*>(c);
 }

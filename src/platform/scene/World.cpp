@@ -199,7 +199,8 @@ void World::Retire(Component* c) {
     order_[c->orderIndex_] = nullptr;
     ++holes_;
   }
-  if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c) updaters_[c->updateIndex_] = nullptr;
+  if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+    updaters_[c->updateIndex_] = nullptr;
   ++componentsVersion_;
 }
 

@@ -27,7 +27,8 @@ int Depth(const Object* o) {
 void SortDeepestFirst(std::vector<VerticalLayoutGroup*>& groups) {
   std::vector<std::pair<int, VerticalLayoutGroup*>> byDepth;
   for (VerticalLayoutGroup* g : groups) byDepth.emplace_back(Depth(g->object()), g);
-  std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   for (size_t i = 0; i < groups.size(); ++i) groups[i] = byDepth[i].second;
 }
 
@@ -93,17 +94,20 @@ void VerticalLayoutGroup::ReadInputs(std::vector<uint32_t>& out) const {
   auto put = [&out](float v) { out.push_back(std::bit_cast<uint32_t>(v)); };
   auto putVec = [&put](Vec2 v) { put(v.x), put(v.y); };
   auto putRect = [&putVec](const RectTransform& rt) {
-    putVec(rt.anchorMin), putVec(rt.anchorMax), putVec(rt.pivot), putVec(rt.anchoredPosition), putVec(rt.sizeDelta);
+    putVec(rt.anchorMin), putVec(rt.anchorMax), putVec(rt.pivot), putVec(rt.anchoredPosition),
+        putVec(rt.sizeDelta);
   };
   auto* self = GetComponent<RectTransform>();
   out.push_back(self && IsActiveAndEnabled());
   if (out.back() == 0) return;
   for (float v : {padding.left, padding.right, padding.top, padding.bottom, spacing}) put(v);
   out.push_back(uint32_t(childAlignment));
-  out.push_back(controlChildWidth | controlChildHeight << 1 | childForceExpandHeight << 2 | fitContentHeight << 3);
+  out.push_back(controlChildWidth | controlChildHeight << 1 | childForceExpandHeight << 2 |
+                fitContentHeight << 3);
   putRect(*self);
   const RectTransform::Frame parent = RectTransform::ParentFrameOf(object());
-  putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.scale), putVec(parent.offset), put(parent.unitScale);
+  putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.scale), putVec(parent.offset),
+      put(parent.unitScale);
   for (Transform* child : transform().children()) {
     Object* o = child->object();
     out.push_back(o->handle().index);
