@@ -50,7 +50,7 @@ TEST(RacingStart, TheLabelShowsTheStoredPositionOfThePlaces) {
     SCOPED_TRACE(c.name);
     RingScene s(4, c.stored, [&](RacingManager& r) {
       r.totoalPos = c.totoalPos;
-      r.playerPos = RacingManager().playerPos;  // the default, as a scene that leaves it would have
+      r.playerPos = 100;  // the default, as a scene that leaves it would have it
     });
     s.Start();
     EXPECT_EQ(s.Label(), c.label);
