@@ -37,9 +37,9 @@ void SetActive(const Ref<T>& c, bool active) {
 }
 void SetActive(const Ref<Object>& o, bool active) { SetActive(o.Get(), active); }
 
-float ClockSeconds() {
+float FinishTime() {
   const Timer* timer = Timer::instance();
-  return timer ? timer->timeRemaining : 0;
+  return timer ? timer->FinishTime() : 0;
 }
 }  // namespace
 
@@ -79,7 +79,7 @@ Routine UiManager::ShowWinScreen() {
     StartRoutine(ShowFailScreen());
     co_return;
   }
-  AssignLeaderboardRanks(LeaderboardRank(race ? race->finalPlayerPos : 1), ClockSeconds());
+  AssignLeaderboardRanks(LeaderboardRank(race ? race->finalPlayerPos : 1), FinishTime());
   if (audioSource) audioSource->Play();
   SetActive(inGamePanel, false);
   SetActive(winPanel, true);
@@ -108,7 +108,7 @@ Routine UiManager::ShowFailScreen() {
   if (level && (!level->GetEmptySecondaryTray() || !level->connectedCanMove)) {
     AssignLeaderboardRanks(race ? race->totalPos : 1, level->bestTime + OutOfSpaceExtraTime);
     reason = "You are out of space!";
-  } else if (const float elapsed = ClockSeconds(); level && level->bestTime < elapsed) {
+  } else if (const float elapsed = FinishTime(); level && level->bestTime < elapsed) {
     AssignLeaderboardRanks(LeaderboardRank(race ? race->finalPlayerPos : 1), elapsed);
     reason = "Eliminated!";
   }

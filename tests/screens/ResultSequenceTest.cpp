@@ -149,6 +149,63 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"OverBeforeThePositionChanged", true, true, 61, 0, "Eliminated!", std::pair<int, float>{6, 61}}),
     [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
+// The finish time the result hands the leaderboard and the target test, for a clock
+// that was paused or that reached its six-minute end before the level was over.
+struct ClockCase {
+  const char* name;
+  bool pauseBefore;  // a 5 s pause after 9.5 s of play
+  bool toTheEnd;     // the clock runs to its end at six minutes
+  bool pauseAfterEnd;
+  bool qualified;
+  float finishTime;
+  const char* reason;  // nullptr: no reason line
+};
+
+class FinishTimeTest : public ResultSequenceTest, public ::testing::WithParamInterface<ClockCase> {
+ protected:
+  void PauseFor(double seconds) {
+    settings().PauseGame();
+    h.RunSeconds(seconds);
+    settings().ResumeGame();
+  }
+};
+
+TEST_P(FinishTimeTest, IsTheTimePlayed) {
+  const ClockCase& c = GetParam();
+  level().bestTime = 60;
+  timer().StartTimer(0);
+  h.RunSeconds(9.5);
+  if (c.pauseBefore) PauseFor(5);
+  if (c.toTheEnd) {
+    Time::SetTimeScale(30);  // six minutes in a few hundred frames
+    ASSERT_TRUE(h.RunUntil([&] { return !timer().IsRunning(); }, 400));
+    Time::SetTimeScale(1);
+    EXPECT_EQ(ui().timerText->text, "06 : 00") << "the label keeps the end";
+  }
+  if (c.pauseAfterEnd) {
+    PauseFor(1);
+    EXPECT_TRUE(timer().IsRunning()) << "a clock that had ended starts again";
+    EXPECT_EQ(ui().timerText->text, "00 : 00");
+  }
+  // Any place qualifies when the qualifying place is the last, none when it is 0.
+  race().qualifyPosition = c.qualified ? race().totalPos : 0;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait + (c.qualified ? 0.05 : UiManager::FailWait + 0.1));
+  ASSERT_EQ(board->calls.size(), 1u);
+  EXPECT_FLOAT_EQ(board->calls[0].second, c.finishTime);
+  EXPECT_EQ(ui().loseInfoText->object()->IsActiveSelf() ? ui().loseInfoText->text : "", c.reason ? c.reason : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishTimeTest,
+    ::testing::Values(
+        // 9.5 s, the pause, then the 2.25 s the win waits: 11 s, not the 2 s since the resume.
+        ClockCase{"PausedBeforeTheWin", true, false, false, true, 11, nullptr},
+        ClockCase{"WonAfterTheEnd", false, true, false, true, 360, nullptr},
+        ClockCase{"UnqualifiedAfterTheEnd", false, true, false, false, 360, "Eliminated!"},
+        ClockCase{"PausedAfterTheEnd", false, true, true, true, 360, nullptr}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ResultSequenceTest, EachRaiseStartsItsOwnSequence) {
   level().failAction.Raise();
   level().failAction.Raise();
