@@ -18,6 +18,7 @@
 #include "puzzle/rules/LevelManager.h"
 #include "race/RaceManager.h"
 #include "screens/NewFeatureManager.h"
+#include "screens/PowerUpManager.h"
 #include "screens/ResultsBoard.h"
 #include "screens/UiManager.h"
 #include "screens/Vibration.h"
@@ -98,6 +99,8 @@ Routine UiManager::ShowFailScreen() {
     audio->Play("Fail");
   }
   if (LevelManager* level = LevelManager::instance()) level->UnsubscribeInput();
+  // An unqualified win is lost here, not by the puzzle's own fail.
+  PowerUpManager::SwitchButtonOff();
   co_await WaitSeconds(FailWait);
 
   SetActive(inGamePanel, false);
