@@ -65,12 +65,17 @@ Routine UiManager::ShowWinScreen() {
   MissionInfo::Current().Send(MissionEventKind::Completed);
   SetSortingOrder(FrontSortingOrder);
   float fillVal = 1;
+  bool featureAhead = false;
   if (NewFeatureManager* features = NewFeatureManager::instance()) {
     if (unlockableImage) unlockableImage->sprite = features->AssignNewFeatureImage();
+    featureAhead = features->currFeatureLevel >= 0;
     fillVal = features->GetFillAmount();  // first: it sets the two counts
     if (progressText)
       progressText->SetText(std::to_string(features->currProgress) + "/" + std::to_string(features->nextProgressCount));
   }
+  // Once every feature is out there is nothing to progress towards: the panel would show
+  // a blank picture and "0/0", so it stays hidden, and its highlight with it.
+  SetActive(newFeaturePanel, featureAhead);
   co_await WaitSeconds(QualifyWait);
 
   const RaceManager* race = RaceManager::instance();

@@ -10,6 +10,8 @@
 #include "ScreensFixture.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Sprite.h"
+#include "screens/NewFeatureManager.h"
 
 namespace cr::test {
 namespace {
@@ -51,7 +53,7 @@ TEST_F(ResultSequenceTest, AnUnqualifiedWinSendsBothEventsAndEndsOnRetry) {
   EXPECT_TRUE(ResultShowsRetry());
   EXPECT_FALSE(ui().audioSource->isPlaying()) << "no result sound without qualifying";
   h.RunSeconds(2);
-  EXPECT_FALSE(Shows("Result Panel/Card/Highlight"));
+  EXPECT_FALSE(Shows("Result Panel/Card/New Feature/Bar/Highlight"));
   EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 0) << "the bar does not fill";
 }
 
@@ -205,6 +207,45 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"UnqualifiedAfterTheEnd", false, true, false, false, 360, "Eliminated!"},
         ClockCase{"PausedAfterTheEnd", false, true, true, true, 360, nullptr}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+// The progress panel of a qualified win, with features on scenes 3, 5 and 7: it shows
+// while a feature is ahead, with the highlight on a full bar; past the last feature there
+// is nothing to show.
+struct ProgressPanelCase {
+  const char* name;
+  int scene;
+  bool shown;
+  const char* count;
+  float fill;
+  bool highlight;
+};
+
+class ProgressPanelTest : public ResultSequenceTest, public ::testing::WithParamInterface<ProgressPanelCase> {};
+
+TEST_P(ProgressPanelTest, ShowsWhileAFeatureIsAhead) {
+  const ProgressPanelCase& c = GetParam();
+  LoadLevel(c.scene, [] {
+    NewFeatureManager::instance()->featureLevels = {{3, Sprite::BuiltIn("circle"), "dead cells"},
+                                                    {5, Sprite::BuiltIn("pill"), "linked floors"},
+                                                    {7, Sprite::BuiltIn("rounded"), "chargers"}};
+  });
+  race().qualifyPosition = race().totalPos;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait + UiManager::FillWait + UiManager::FillDuration + 0.1);
+  ASSERT_TRUE(Shows("Result Panel/Card/Next"));
+  EXPECT_EQ(Shows("Result Panel/Card/New Feature"), c.shown);
+  EXPECT_EQ(Shows("Result Panel/Card/New Feature/Bar/Highlight"), c.highlight);
+  if (!c.shown) return;
+  EXPECT_EQ(ui().progressText->text, c.count);
+  EXPECT_NEAR(ui().fillImage->fillAmount, c.fill, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressPanelTest,
+                         ::testing::Values(ProgressPanelCase{"FirstLevel", 1, true, "1/2", 1.0f / 3, false},
+                                           ProgressPanelCase{"JustBeforeTheFirstFeature", 2, true, "2/2", 1, true},
+                                           ProgressPanelCase{"JustBeforeTheLastFeature", 6, true, "2/2", 1, true},
+                                           ProgressPanelCase{"PastTheLastFeature", 8, false, "", 1, false}),
+                         [](const ::testing::TestParamInfo<ProgressPanelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResultSequenceTest, EachRaiseStartsItsOwnSequence) {
   level().failAction.Raise();
