@@ -6,7 +6,8 @@
 //   second (target: at least 5,000), with "toWin" and "afterWin" for the two parts;
 // - a level load is timed against a raw JSON parse of the files its objects are made of
 //   (its scene file and the templates that it and they instantiate), read and parsed in
-//   the same iteration; "vsParse" is the ratio (target: at most 3).
+//   the same iteration; "vsParse" is the ratio (target: at most 3), and "vsSceneFile"
+//   the ratio against parsing the scene file alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -96,23 +97,28 @@ void LoadLevelScene(benchmark::State& state) {
   testing::Harness h(Assets);
   h.LoadBuildList();
   const int index = int(state.range(0));
+  const fs::path sceneFile = Assets + "/" + h.scenes().buildList().at(index);
   std::set<fs::path> files;
-  CollectSceneFiles(Assets + "/" + h.scenes().buildList().at(index), files);
+  CollectSceneFiles(sceneFile, files);
   h.LoadBuildScene(index);  // the first load fills the asset cache, as a boot does
-  double loadSeconds = 0, parseSeconds = 0;
+  double loadSeconds = 0, parseSeconds = 0, sceneFileSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(ParseFiles(files));
     const auto t1 = Clock::now();
-    if (!h.LoadBuildScene(index)) state.SkipWithError("the level did not load");
+    benchmark::DoNotOptimize(ParseFiles({sceneFile}));
     const auto t2 = Clock::now();
+    if (!h.LoadBuildScene(index)) state.SkipWithError("the level did not load");
+    const auto t3 = Clock::now();
     parseSeconds += Seconds(t1 - t0);
-    loadSeconds += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
+    sceneFileSeconds += Seconds(t2 - t1);
+    loadSeconds += Seconds(t3 - t2);
+    state.SetIterationTime(Seconds(t3 - t2));
   }
   state.counters["files"] = double(files.size());
   state.counters["parseMs"] = 1e3 * parseSeconds / double(state.iterations());
   state.counters["vsParse"] = loadSeconds / parseSeconds;
+  state.counters["vsSceneFile"] = loadSeconds / sceneFileSeconds;
 }
 BENCHMARK(LoadLevelScene)->DenseRange(1, 10, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
