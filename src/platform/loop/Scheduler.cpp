@@ -178,8 +178,13 @@ void Scheduler::InvokeCall(uint64_t call) {
 void Scheduler::RunDue() {
   // Entries queued while this runs began in this frame, so they are never due now.
   const size_t n = queue_.size();
+  const uint64_t frame = time_.frameCount;
+  const double now = time_.time + kTimeEpsilon;
   for (size_t i = 0; i < n; ++i) {
-    if (queue_[i].done || !Due(queue_[i])) continue;
+    // Most entries wait for a later time: that is told without a call.
+    const Entry& e = queue_[i];
+    if (e.done || e.beginFrame >= frame || (e.kind != Entry::Condition && now < e.due)) continue;
+    if (!Due(e)) continue;
     queue_[i].done = true;
     const uint64_t id = queue_[i].id;
     if (queue_[i].kind == Entry::Call)

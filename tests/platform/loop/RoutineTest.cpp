@@ -224,15 +224,15 @@ TEST_F(LoopTest, RoutinesLeftAfterManyStopsResumeInTheOrderTheirWaitsBegan) {
 
 TEST_F(LoopTest, AStoppedRoutinesConditionIsNeverTestedAgain) {
   Probe* p = MakeProbe("p");
-  auto tests = std::make_shared<int>(0);
-  auto waiter = [](std::shared_ptr<int> n) -> Routine { co_await WaitUntil([n] { return ++*n > 100; }); };
-  RoutineHandle r = p->StartRoutine(waiter(tests));
+  int tests = 0;
+  auto waiter = [](int* n) -> Routine { co_await WaitUntil([n] { return ++*n > 100; }); };
+  RoutineHandle r = p->StartRoutine(waiter(&tests));
   h.Step(2);
-  const int before = *tests;
+  const int before = tests;
   EXPECT_GT(before, 0);
   p->StopRoutine(r);
   h.Step(3);
-  EXPECT_EQ(*tests, before);
+  EXPECT_EQ(tests, before);
 }
 
 TEST_F(LoopTest, CancellingCallsTouchesOnlyTheOwnersOwn) {
