@@ -1,27 +1,24 @@
-# Modules: one object library per source folder, linked by dependency closure.
+# Modules: one object library per source folder, in the one-way order of cmake/MODULES.md.
+#
+#   cellrally_module(name folder deps...)   a module: the .cpp and .h files directly in
+#                                           `folder`; it lists the modules it depends on
+#   cellrally_bundle(name members...)       a name for a set of modules that programs link
+#   cellrally_link(target modules...)       links a program with the modules (or bundles)
+#                                           and everything they depend on
+#
+# A module may list only modules declared before it, so the graph has no cycle, and its
+# files may include the headers of the modules it lists and of theirs, nothing else; each
+# module it lists it must use. A program may include the headers of what it links. The
+# configure step checks every file, and the build checks a unit again whenever one of its
+# files changes: an include against the graph fails the build with the file, the line and
+# the rule (cmake/ModuleGraph.cmake).
+#
+# Set CELLRALLY_MODULE_LIBS to the libraries every module uses (header-only ones, say).
 set(CELLRALLY_WARNINGS -Wall -Wextra -Werror)
+include(${CMAKE_CURRENT_LIST_DIR}/ModuleGraph.cmake)
+set(CELLRALLY_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
-function(cellrally_module name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-  set_property(GLOBAL PROPERTY CELLRALLY_DEPS_${name} ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY CELLRALLY_MODULES ${name})
-  if(sources)
-    add_library(${name} OBJECT ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_compile_options(${name} PRIVATE ${CELLRALLY_WARNINGS})
-    target_link_libraries(${name} PUBLIC nlohmann_json::nlohmann_json glm::glm)
-    if(name STREQUAL "platform_backend")
-      target_link_libraries(${name} PUBLIC SDL2::SDL2)
-      if(TARGET SDL2_ttf::SDL2_ttf)
-        target_link_libraries(${name} PUBLIC SDL2_ttf::SDL2_ttf)
-      endif()
-    endif()
-    target_compile_definitions(${name} PUBLIC CELLRALLY_HARNESS_ASSETS="${CMAKE_SOURCE_DIR}/assets")
-    set_property(GLOBAL PROPERTY CELLRALLY_HAS_${name} TRUE)
-  endif()
-endfunction()
-
-# Collects `name` and everything it depends on, each once.
+# Collects what the modules or bundles depend on, each once, themselves included.
 function(cellrally_closure out)
   set(result "")
   set(todo ${ARGN})
@@ -36,6 +33,36 @@ function(cellrally_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+function(cellrally_module name dir)
+  get_property(taken GLOBAL PROPERTY CELLRALLY_DEPS_${name} SET)
+  if(taken)
+    cellrally_graph_error("CMakeLists.txt: ${name} is declared twice")
+  endif()
+  foreach(dep IN LISTS ARGN)
+    get_property(depDir GLOBAL PROPERTY CELLRALLY_DIR_${dep})
+    if(NOT depDir)
+      cellrally_graph_error("CMakeLists.txt: ${name} (${dir}) depends on ${dep}, which is not a module declared before it (a module depends only on modules below it)")
+    endif()
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+  set_property(GLOBAL PROPERTY CELLRALLY_DIR_${name} ${dir})
+  set_property(GLOBAL PROPERTY CELLRALLY_DEPS_${name} ${ARGN})
+  set_property(GLOBAL PROPERTY CELLRALLY_FILES_${name} ${sources} ${headers})
+  set_property(GLOBAL APPEND PROPERTY CELLRALLY_MODULES ${name})
+  if(sources)
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${CELLRALLY_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${CELLRALLY_MODULE_LIBS})
+    set_property(GLOBAL PROPERTY CELLRALLY_HAS_${name} TRUE)
+  endif()
+endfunction()
+
+function(cellrally_bundle name)
+  set_property(GLOBAL PROPERTY CELLRALLY_DEPS_${name} ${ARGN})
+endfunction()
+
 # Links the object files of the modules and all they depend on into `target`.
 function(cellrally_link target)
   cellrally_closure(mods ${ARGN})
@@ -48,6 +75,8 @@ function(cellrally_link target)
   endforeach()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${CELLRALLY_WARNINGS})
+  set_property(GLOBAL APPEND PROPERTY CELLRALLY_PROGRAMS ${target})
+  set_property(GLOBAL PROPERTY CELLRALLY_LINKS_${target} ${mods})
 endfunction()
 
 # One GoogleTest executable per test folder: tests/<dir>/*.cpp links `modules`.
@@ -67,3 +96,71 @@ function(cellrally_test_folder dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "CELLRALLY_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
+
+# Checks one unit now and again in the build whenever one of its files changes: the
+# target `before` (the module's object library, or the program) waits for the check.
+function(_cellrally_check_unit unit self before files allowed deps names dirs)
+  cellrally_check_includes(ROOT "${CMAKE_SOURCE_DIR}" UNIT ${unit} SELF "${self}" FILES ${files}
+                           ALLOWED ${allowed} DEPS ${deps} NAMES ${names} DIRS ${dirs})
+  if(NOT TARGET ${before})
+    return()
+  endif()
+  set(data "${CMAKE_BINARY_DIR}/module_graph/${unit}.cmake")
+  set(stamp "${CMAKE_BINARY_DIR}/module_graph/${unit}.checked")
+  file(CONFIGURE OUTPUT "${data}" CONTENT [==[
+set(CHECK_ROOT [[@CMAKE_SOURCE_DIR@]])
+set(CHECK_UNIT [[@unit@]])
+set(CHECK_SELF [[@self@]])
+set(CHECK_FILES [[@files@]])
+set(CHECK_ALLOWED [[@allowed@]])
+set(CHECK_DEPS [[@deps@]])
+set(CHECK_NAMES [[@names@]])
+set(CHECK_DIRS [[@dirs@]])
+]==] @ONLY)
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DDATA=${data} -DSTAMP=${stamp} -P ${CELLRALLY_CHECK_SCRIPT}
+    DEPENDS ${files} "${data}" ${CELLRALLY_CHECK_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ModuleGraph.cmake
+    COMMENT "Checking the includes of ${unit} against the module graph"
+    VERBATIM)
+  add_custom_target(${unit}_includes DEPENDS "${stamp}")
+  add_dependencies(${before} ${unit}_includes)
+endfunction()
+
+# Runs once every module and program is declared (deferred to the end of the top
+# directory), so that an include of a module declared later is seen for what it is.
+function(_cellrally_check_graph)
+  get_property(modules GLOBAL PROPERTY CELLRALLY_MODULES)
+  set(dirs "")
+  foreach(m IN LISTS modules)
+    get_property(d GLOBAL PROPERTY CELLRALLY_DIR_${m})
+    list(APPEND dirs ${d})
+  endforeach()
+  foreach(m IN LISTS modules)
+    get_property(files GLOBAL PROPERTY CELLRALLY_FILES_${m})
+    get_property(deps GLOBAL PROPERTY CELLRALLY_DEPS_${m})
+    if(NOT files)
+      continue()
+    endif()
+    cellrally_closure(allowed ${deps})
+    _cellrally_check_unit(${m} ${m} ${m} "${files}" "${allowed}" "${deps}" "${modules}" "${dirs}")
+  endforeach()
+  get_property(programs GLOBAL PROPERTY CELLRALLY_PROGRAMS)
+  foreach(p IN LISTS programs)
+    get_target_property(sources ${p} SOURCES)
+    get_target_property(sourceDir ${p} SOURCE_DIR)
+    set(files "")
+    foreach(s IN LISTS sources)
+      if(s MATCHES "^\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY "${sourceDir}" NORMALIZE OUTPUT_VARIABLE s)
+      cmake_path(GET s PARENT_PATH folder)
+      file(GLOB near CONFIGURE_DEPENDS "${folder}/*.h")
+      list(APPEND files ${s} ${near})
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    get_property(allowed GLOBAL PROPERTY CELLRALLY_LINKS_${p})
+    _cellrally_check_unit(${p} "" ${p} "${files}" "${allowed}" "" "${modules}" "${dirs}")
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _cellrally_check_graph)

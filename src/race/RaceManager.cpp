@@ -18,7 +18,7 @@
 #include "race/CarMovement.h"
 #include "race/NpcCarInfo.h"
 #include "race/PlaceCount.h"
-#include "screens/UiManager.h"
+#include "race/PositionLabels.h"
 #include "shell/AudioManager.h"
 
 namespace cr {
@@ -31,9 +31,9 @@ void RaceManager::Start() {
   carCount = float(totalPos);
   SpawnRivals();
   targetPos = currPos = 0;
-  if (UiManager* ui = UiManager::instance()) {
-    if (ui->playerPosTxt) ui->playerPosTxt->SetText(std::to_string(playerPos));
-    if (ui->totalPosTxt) ui->totalPosTxt->SetText("/" + std::to_string(totalPos));
+  if (const PositionLabels* labels = Registered<PositionLabels>()) {
+    if (Text* player = labels->PlayerPosText()) player->SetText(std::to_string(playerPos));
+    if (Text* total = labels->TotalPosText()) total->SetText("/" + std::to_string(totalPos));
   }
   qualifyPosition = QualifyPositionFor(totalPos, qualifyPosition);
 }
@@ -158,8 +158,8 @@ void RaceManager::ChangePlayerPositionUI(int reduceCount) {
   CountPlace(*this, &RaceManager::playerPos, &RaceManager::totalPos, playerPos - reduceCount, PositionTweenTime,
              [](RaceManager& r) {
                if (r.positionText) r.positionText->SetText("#" + std::to_string(r.playerPos));
-               if (UiManager* ui = UiManager::instance(); ui && ui->playerPosTxt)
-                 ui->playerPosTxt->SetText(std::to_string(r.playerPos));
+               if (const PositionLabels* labels = Registered<PositionLabels>())
+                 if (Text* player = labels->PlayerPosText()) player->SetText(std::to_string(r.playerPos));
                r.finalPlayerPos = r.playerPos;
              });
 }

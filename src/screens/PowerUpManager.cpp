@@ -12,6 +12,7 @@ namespace cr {
 
 void PowerUpManager::OnCreate() {
   if (!ClaimInstance(this)) return;
+  object()->world()->RegisterAs<PowerUpSwitch>(this);
   if (unlockTable) powerUpUnlockDatas = unlockTable->powerUpUnlockDatas;
 }
 
@@ -56,8 +57,7 @@ void PowerUpManager::SetPowerUpUnlockPanel(Ref<Object> panel, Ref<Text> tutorial
 }
 
 void PowerUpManager::SwitchButtonOff() {
-  if (PowerUpManager* manager = instance(); manager && manager->powerUpButton)
-    manager->powerUpButton->interactable = false;
+  if (powerUpButton) powerUpButton->interactable = false;
 }
 
 CR_REGISTER_TYPES(PowerUpManager) {

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
+#include "puzzle/rules/PowerUpSwitch.h"
 #include "screens/PowerUpTable.h"
 #include "shell/Singleton.h"
 
@@ -18,7 +19,7 @@ class Image;
 class Object;
 class Text;
 
-class PowerUpManager : public Component, public Singleton<PowerUpManager> {
+class PowerUpManager : public Component, public PowerUpSwitch, public Singleton<PowerUpManager> {
  public:
   std::shared_ptr<PowerUpTable> unlockTable;  // when set, its rows replace the authored list on creation
   std::vector<PowerUpUnlockData> powerUpUnlockDatas;
@@ -39,9 +40,9 @@ class PowerUpManager : public Component, public Singleton<PowerUpManager> {
   // such power-up it does nothing.
   void SetPowerUpUnlockPanel(Ref<Object> panel, Ref<Text> tutorialText, Ref<Image> powerUpImage);
 
-  // Makes the live manager's button non-interactable: a lost level takes no power-up,
-  // which would spend the stock on it. Nothing without a manager or a button.
-  static void SwitchButtonOff();
+  // Makes the button non-interactable: a lost level takes no power-up, which would spend
+  // the stock on it. Nothing without a button. The live manager is the level's switch.
+  void SwitchButtonOff() override;
 };
 
 }  // namespace cr

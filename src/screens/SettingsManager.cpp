@@ -64,11 +64,7 @@ void SettingsManager::OnClickVibrationOnOff() {
   Prefs::SetInt(VibrationKey, on ? 1 : 0);
 }
 
-bool SettingsManager::VibrationOn() {
-  UiManager* ui = UiManager::instance();
-  if (!ui || !ui->settingsManager || !ui->settingsManager->vibrationToggle) return false;
-  return ui->settingsManager->vibrationToggle->isOn();
-}
+bool SettingsManager::VibrationOn() const { return vibrationToggle && vibrationToggle->isOn(); }
 
 CR_REGISTER_TYPES(SettingsManager) {
   RegisterComponent<SettingsManager>("SettingsManager")

@@ -38,8 +38,8 @@ class SettingsManager : public Component {
   void OnClickMusicOnOff();
   void OnClickVibrationOnOff();
 
-  // Whether haptics may play now: the vibration switch of the scene's screens is on.
-  static bool VibrationOn();
+  // Whether haptics may play now: the vibration switch is on.
+  bool VibrationOn() const;
 
  private:
   void ApplyVolume() const;

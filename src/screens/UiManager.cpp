@@ -19,12 +19,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "puzzle/rules/LevelManager.h"
+#include "screens/LevelTutorial.h"
 #include "screens/NewFeatureManager.h"
 #include "screens/PowerUpManager.h"
 #include "screens/SettingsManager.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
-#include "tutorial/TutorialManager.h"
 
 namespace cr {
 
@@ -42,6 +42,10 @@ Ref<Object> ObjectOf(const Ref<Image>& image) { return image ? Ref<Object>(image
 
 void UiManager::OnCreate() {
   if (!ClaimInstance(this)) return;
+  World& world = *object()->world();
+  world.RegisterAs<ClockFace>(this);
+  world.RegisterAs<PositionLabels>(this);
+  world.RegisterAs<VibrationSwitch>(this);
   if (NewFeatureManager* features = NewFeatureManager::instance()) {
     features->revealAction.Add(this, &UiManager::OnFeatureReveal);
     features->hardLevelAction.Add(this, &UiManager::OnHardLevel);
@@ -61,7 +65,7 @@ void UiManager::Start() {
   CallLater("SetBestTimeText", BestTimeDelay);
   const GameManager* game = GameManager::instance();
   if (TutorialAllowed(game ? game->levelNo : 0, SceneManager::Get().sceneCountInBuildSettings())) {
-    if (TutorialManager* tutorial = TutorialManager::instance(); tutorial && tutorial->showTutotial)
+    if (LevelTutorial* tutorial = Registered<LevelTutorial>(); tutorial && tutorial->ShowsTutorial())
       StartRoutine(tutorial->BasicMovementTutorial());
   }
   if (levelText) levelText->SetText(LevelText(game ? game->levelNo : 0));
@@ -86,6 +90,9 @@ Vec3 UiManager::GetScreenPosition(const Transform& target) const {
 }
 
 Text* UiManager::GetTimerTextObject() const { return timerText.Get(); }
+Text* UiManager::PlayerPosText() const { return playerPosTxt.Get(); }
+Text* UiManager::TotalPosText() const { return totalPosTxt.Get(); }
+bool UiManager::VibrationOn() const { return settingsManager && settingsManager->VibrationOn(); }
 
 bool UiManager::TutorialAllowed(int levelNo, int sceneCount) {
   return GameManager::LevelNumber(levelNo) < sceneCount - 1;

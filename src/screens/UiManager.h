@@ -1,6 +1,7 @@
-// UiManager: the level's on-screen interface: the labels the puzzle and the race write,
-// the start-of-level pop-ups, the win and fail result sequences with next and retry, and
-// the pause that the settings panel opens and closes. Lives on the screens' canvas.
+// UiManager: the level's on-screen interface: the labels the puzzle and the race write
+// (it registers itself as their clock face, position labels and vibration switch), the
+// start-of-level pop-ups, the win and fail result sequences with next and retry, and the
+// pause that the settings panel opens and closes. Lives on the screens' canvas.
 #pragma once
 
 #include <string>
@@ -9,7 +10,10 @@
 #include "platform/core/Ref.h"
 #include "platform/loop/Routine.h"
 #include "platform/scene/Component.h"
+#include "puzzle/clock/ClockFace.h"
+#include "race/PositionLabels.h"
 #include "shell/Singleton.h"
+#include "shell/Vibration.h"
 
 namespace cr {
 
@@ -25,7 +29,11 @@ class Toggle;
 class Transform;
 class UiParticleEffect;
 
-class UiManager : public Component, public Singleton<UiManager> {
+class UiManager : public Component,
+                  public ClockFace,
+                  public PositionLabels,
+                  public VibrationSwitch,
+                  public Singleton<UiManager> {
  public:
   static constexpr float BestTimeDelay = 0.2f;
   static constexpr float QualifyWait = 2.25f;  // the last boost run has passed its cars by then
@@ -81,7 +89,11 @@ class UiManager : public Component, public Singleton<UiManager> {
   void TapToStart();
   // The main camera's screen point of `target` (pixels, and the depth in z).
   Vec3 GetScreenPosition(const Transform& target) const;
-  Text* GetTimerTextObject() const;
+  Text* GetTimerTextObject() const override;
+  Text* PlayerPosText() const override;
+  Text* TotalPosText() const override;
+  // The settings panel's vibration switch is on.
+  bool VibrationOn() const override;
 
   // Result sequences (each call makes a new routine; the caller starts it here).
   Routine ShowFailScreen();

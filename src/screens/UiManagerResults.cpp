@@ -21,10 +21,10 @@
 #include "screens/PowerUpManager.h"
 #include "screens/ResultsBoard.h"
 #include "screens/UiManager.h"
-#include "screens/Vibration.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
 #include "shell/MissionInfo.h"
+#include "shell/Vibration.h"
 
 namespace cr {
 
@@ -105,7 +105,7 @@ Routine UiManager::ShowFailScreen() {
   }
   if (LevelManager* level = LevelManager::instance()) level->UnsubscribeInput();
   // An unqualified win is lost here, not by the puzzle's own fail.
-  PowerUpManager::SwitchButtonOff();
+  if (PowerUpManager* powerUps = PowerUpManager::instance()) powerUps->SwitchButtonOff();
   co_await WaitSeconds(FailWait);
 
   SetActive(inGamePanel, false);

@@ -45,7 +45,9 @@ const char* TypeName(TutorialType type) {
 }
 }  // namespace
 
-void TutorialManager::OnCreate() { ClaimInstance(this); }
+void TutorialManager::OnCreate() {
+  if (ClaimInstance(this)) object()->world()->RegisterAs<LevelTutorial>(this);
+}
 
 void TutorialManager::ShowHand(bool shown) {
   if (Object* hand = HandObject()) hand->SetActive(shown);

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/loop/Routine.h"
 #include "platform/scene/Component.h"
+#include "screens/LevelTutorial.h"
 #include "shell/Singleton.h"
 #include "tutorial/TutorialType.h"
 
@@ -17,7 +18,7 @@ class Object;
 class StackSpawner;
 class Transform;
 
-class TutorialManager : public Component, public Singleton<TutorialManager> {
+class TutorialManager : public Component, public LevelTutorial, public Singleton<TutorialManager> {
  public:
   static constexpr float HandLift = 200;        // canvas units above the stack's screen point
   static constexpr float HandMoveTime = 0.25f;
@@ -35,8 +36,9 @@ class TutorialManager : public Component, public Singleton<TutorialManager> {
 
   void OnCreate() override;
 
+  bool ShowsTutorial() const override { return showTutotial; }
   // The tutorial's routine, not started: UiManager starts it on itself.
-  Routine BasicMovementTutorial();
+  Routine BasicMovementTutorial() override;
   // Only hides the hand; the swipe gesture has no lesson that uses it.
   void ShowSiwpeTutorial(Ref<Transform> startPos, Ref<Transform> endPos, float handMovementSpeed);
 

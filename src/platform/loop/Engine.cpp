@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/core/Log.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/World.h"
-
 namespace cr {
 namespace {
 Engine* gCurrent = nullptr;
@@ -35,9 +31,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
   previous_ = gCurrent;
   gCurrent = this;
   time_.fixedDeltaTime = config_.fixedDeltaTime;
-  world_ = std::make_unique<World>(this);
-  scenes_ = std::make_unique<SceneManager>(*this);
-  for (auto& f : EngineSystemFactories()) systems_.emplace_back(f.type, f.make());
+  for (auto& f : EngineSystemFactories()) systems_.emplace_back(f.type, f.make(*this));
   for (auto& [type, sys] : systems_) ordered_.push_back(sys.get());
   std::stable_sort(ordered_.begin(), ordered_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
@@ -48,12 +42,16 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
 
 Engine::~Engine() {
   if (!quit_) Quit();
-  world_->DestroyAllNow();
-  systems_.clear();
-  ordered_.clear();
+  for (EngineSystem* s : ordered_) s->OnEngineEnd();
   for (auto& list : byPhase_) list.clear();
-  scenes_.reset();
-  world_.reset();
+  // The scene system goes last, so a system being destroyed may still reach the world.
+  for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it)
+    for (auto& [type, sys] : systems_)
+      if (sys.get() == *it) sys.reset();
+  ordered_.clear();
+  systems_.clear();
+  world_ = nullptr;
+  scenes_ = nullptr;
   gCurrent = previous_;
 }
 
@@ -75,13 +73,9 @@ void Engine::Step(double dt) {
   RunPhase(FramePhase::Time);
   // 2. input
   RunPhase(FramePhase::Input);
-  // 3. Start
-  phase_ = FramePhase::Start;
-  world_->RunStarts();
+  // 3. Start (the scene system first: every component's Start)
   RunPhase(FramePhase::Start);
-  // 4. Update
-  phase_ = FramePhase::Update;
-  world_->RunUpdates();
+  // 4. Update (the scene system first: every component's Update)
   RunPhase(FramePhase::Update);
   // 5. due waits and calls
   phase_ = FramePhase::Due;
@@ -95,10 +89,7 @@ void Engine::Step(double dt) {
   phase_ = FramePhase::EndOfFrame;
   scheduler_.RunEndOfFrame();
   RunPhase(FramePhase::EndOfFrame);
-  // 9. destroy, load
-  phase_ = FramePhase::Cleanup;
-  world_->FlushDestroyed();
-  scenes_->ProcessPendingLoad();
+  // 9. destroy, load (the scene system first)
   RunPhase(FramePhase::Cleanup);
   if (quitRequested_) Quit();
 }
@@ -119,8 +110,7 @@ void Engine::NotifySceneUnloading(int sceneId) {
 void Engine::Quit() {
   if (quit_) return;
   quit_ = true;
-  world_->QuitAll();
-  for (EngineSystem* s : ordered_) s->OnQuit();
+  for (EngineSystem* s : ordered_) s->OnQuit();  // the scene system first: every component's OnQuit
 }
 
 }  // namespace cr

@@ -14,12 +14,16 @@
 //
 // Engine systems (tweens, physics, input, audio, the window...) are made once per
 // engine from a process-wide list that each module adds to with CR_ENGINE_SYSTEM, and
-// are called at the phases they ask for.
+// are called at the phases they ask for. The objects themselves live above the loop, in
+// platform/scene: its scene system owns the world and the scene manager, runs their
+// parts of the frame (3, 4 and 9) ahead of every other system, and hands them to the
+// engine when it is made.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -44,20 +48,29 @@ class EngineSystem {
   // Before the objects of a scene are unloaded, and after a new scene was awakened.
   virtual void OnSceneUnloading(int /*sceneId*/) {}
   virtual void OnQuit() {}
-  // Lower runs first within a phase.
+  // When the engine goes, after OnQuit and before any system is destroyed.
+  virtual void OnEngineEnd() {}
+  // Lower runs first within a phase (and in OnQuit and OnEngineEnd), and is destroyed last.
   virtual int Order() const { return 0; }
 };
 
 struct EngineSystemFactory {
   std::type_index type;
-  std::function<std::unique_ptr<EngineSystem>()> make;
+  std::function<std::unique_ptr<EngineSystem>(Engine&)> make;
 };
 std::vector<EngineSystemFactory>& EngineSystemFactories();
 
+// A system is made with its engine when it takes one (`explicit T(Engine&)`), else by
+// its default constructor.
 template <class T>
 struct EngineSystemRegistrar {
   EngineSystemRegistrar() {
-    EngineSystemFactories().push_back({typeid(T), [] { return std::make_unique<T>(); }});
+    EngineSystemFactories().push_back({typeid(T), [](Engine& engine) {
+                                         if constexpr (std::is_constructible_v<T, Engine&>)
+                                           return std::unique_ptr<EngineSystem>(std::make_unique<T>(engine));
+                                         else
+                                           return std::unique_ptr<EngineSystem>(std::make_unique<T>());
+                                       }});
   }
 };
 #define CR_ENGINE_SYSTEM_CAT2(a, b) a##b
@@ -92,8 +105,15 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool hasQuit() const { return quit_; }
 
+  // Made by platform/scene's scene system, so present wherever that module is linked
+  // (every program of the game).
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
+  // The scene system hands over the world and the scene manager it made.
+  void AttachScene(World* world, SceneManager* scenes) {
+    world_ = world;
+    scenes_ = scenes;
+  }
   Scheduler& scheduler() { return scheduler_; }
   TimeState& time() { return time_; }
   const EngineConfig& config() const { return config_; }
@@ -116,8 +136,8 @@ class Engine {
   EngineConfig config_;
   TimeState time_;
   Scheduler scheduler_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<SceneManager> scenes_;
+  World* world_ = nullptr;
+  SceneManager* scenes_ = nullptr;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   std::vector<EngineSystem*> ordered_;
   std::vector<EngineSystem*> byPhase_[int(FramePhase::Cleanup) + 1];  // ordered_, for each phase

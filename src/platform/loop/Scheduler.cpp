@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/TypeRegistry.h"
-
 namespace cr {
 namespace {
 // A wait that ends "at" its time must not be a frame late through rounding of the
@@ -25,14 +21,13 @@ Scheduler::~Scheduler() {
     if (r.root) r.root.destroy();
 }
 
-RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
+RoutineHandle Scheduler::Start(Handle owner, Routine routine) {
   if (!routine.Valid()) return {};
   auto h = routine.Release();
   const uint64_t id = ++nextRecord_;
   h.promise().record = id;
-  const Handle ownerHandle = owner ? owner->handle() : Handle{};
-  records_[id] = Record{ownerHandle, h};
-  routinesOf_[ownerHandle].push_back(id);
+  records_[id] = Record{owner, h};
+  routinesOf_[owner].push_back(id);
   Resume(id, h);
   if (records_.count(id)) return {id};
   return {};
@@ -115,11 +110,11 @@ void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) {
   endOfFrame_.push_back(std::move(e));
 }
 
-void Scheduler::CallLater(Component* owner, std::string method, double delay) {
+void Scheduler::CallLater(Handle owner, std::string method, double delay, CallByName invoke) {
   Entry e = NewEntry(Entry::Call, time_.time + delay);
   e.id = ++nextRecord_;
-  calls_[e.id] = PendingCall{owner->handle(), std::move(method)};
-  callsOf_[owner->handle()].push_back(e.id);
+  calls_[e.id] = PendingCall{owner, std::move(method), invoke};
+  callsOf_[owner].push_back(e.id);
   queue_.push_back(std::move(e));
 }
 
@@ -163,16 +158,9 @@ void Scheduler::InvokeCall(uint64_t call) {
   if (it == calls_.end()) return;
   const PendingCall pending = std::move(it->second);
   ForgetCall(call);  // no longer pending while it runs
-  auto* c = static_cast<Component*>(HandleTable::Resolve(pending.owner));
-  if (!c) return;  // its object is gone
-  const TypeInfo* type = c->Type();
-  const MethodInfo* m = type ? type->FindMethod(pending.method) : nullptr;
-  if (!m) {
-    Log::Error("CallLater: " + (type ? type->name : std::string("unregistered type")) + " has no method \"" +
-               pending.method + "\"");
-    return;
-  }
-  m->Invoke(c, {});
+  Trackable* owner = HandleTable::Resolve(pending.owner);
+  if (!owner) return;  // its object is gone
+  pending.invoke(*owner, pending.method);
 }
 
 void Scheduler::RunDue() {

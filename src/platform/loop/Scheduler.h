@@ -1,6 +1,8 @@
 // Scheduler: the routines started on components, their waits, and calls by name after
 // a delay. Timed waits, condition waits and delayed calls share one queue ordered by
 // the moment they began, so those that come due in the same frame run in that order.
+// An owner is a handle (a component's, in the game): the scheduler knows nothing of
+// objects, which live above the loop (platform/scene).
 #pragma once
 
 #include <coroutine>
@@ -16,8 +18,6 @@
 
 namespace cr {
 
-class Component;
-
 class Scheduler {
  public:
   explicit Scheduler(const TimeState& time) : time_(time) {}
@@ -26,14 +26,16 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
 
   // Starts `routine` for `owner` and runs it up to its first wait.
-  RoutineHandle Start(Component* owner, Routine routine);
+  RoutineHandle Start(Handle owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAllOf(Handle owner);
   bool IsRunning(RoutineHandle handle) const;
   size_t RunningCount() const { return records_.size(); }
 
-  // Calls `method` (registered on the owner's type) after `delay` scaled seconds.
-  void CallLater(Component* owner, std::string method, double delay);
+  // After `delay` scaled seconds, while the owner lives, `invoke` calls `method` on it
+  // (a method registered on the owner's type, for a component).
+  using CallByName = void (*)(Trackable& owner, const std::string& method);
+  void CallLater(Handle owner, std::string method, double delay, CallByName invoke);
   void CancelCalls(Handle owner, const std::string& method);  // empty method: all
   bool IsCallPending(Handle owner, const std::string& method) const;
 
@@ -55,6 +57,7 @@ class Scheduler {
   struct PendingCall {
     Handle owner;
     std::string method;
+    CallByName invoke = nullptr;
   };
   // A wait or a delayed call in the queue. Stopping a routine or cancelling a call does
   // not look for its entry: an entry whose routine or call is gone is skipped when it

@@ -2,9 +2,24 @@
 
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/scene/World.h"
 
 namespace cr {
+namespace {
+// A call by name that came due on a live component.
+void CallRegisteredMethod(Trackable& owner, const std::string& method) {
+  auto& c = static_cast<Component&>(owner);
+  const TypeInfo* type = c.Type();
+  const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
+  if (!m) {
+    Log::Error("CallLater: " + (type ? type->name : std::string("unregistered type")) + " has no method \"" +
+               method + "\"");
+    return;
+  }
+  m->Invoke(&c, {});
+}
+}  // namespace
 
 Transform& Component::transform() const { return object_->transform(); }
 
@@ -24,7 +39,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                "\": the object is inactive");
     return {};
   }
-  return Engine::Get().scheduler().Start(this, std::move(routine));
+  return Engine::Get().scheduler().Start(handle(), std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
@@ -36,7 +51,7 @@ void Component::StopAllRoutines() {
 }
 
 void Component::CallLater(std::string_view method, float delay) {
-  Engine::Get().scheduler().CallLater(this, std::string(method), delay);
+  Engine::Get().scheduler().CallLater(handle(), std::string(method), delay, &CallRegisteredMethod);
 }
 
 void Component::CancelCalls(std::string_view method) {

@@ -18,6 +18,11 @@ void Walk(Object* o, const std::function<void(Object*)>& fn) {
 
 World::~World() { DestroyAllNow(); }
 
+size_t World::NewSlotIndex() {
+  static size_t next = 0;
+  return next++;
+}
+
 void World::Register(Object* o, int sceneId) {
   o->world_ = this;
   o->live_ = true;

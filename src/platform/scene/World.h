@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,25 @@ class World {
   size_t ObjectCount() const;
   Engine* engine() const { return engine_; }
 
+  // Calls that go up the module order go through an interface that the lower module
+  // declares and a component of the higher module implements and registers here (the
+  // screens' clock label for the level clock, the tutorial for the screens); the game's
+  // singletons register their `instance` the same way. The lower module asks for the
+  // interface: a destroyed component reads as absent, a later registration takes over.
+  template <class I, class T>
+  void RegisterAs(T* implementation) {
+    static_assert(std::is_base_of_v<I, T> && std::is_base_of_v<Component, T>);
+    const size_t index = SlotIndex<I>();
+    if (slots_.size() <= index) slots_.resize(index + 1);
+    slots_[index] = {implementation->handle(), static_cast<I*>(implementation)};
+  }
+  template <class I>
+  I* Registered() const {
+    const size_t index = SlotIndex<I>();
+    if (index >= slots_.size() || !HandleTable::Resolve(slots_[index].owner)) return nullptr;
+    return static_cast<I*>(slots_[index].implementation);
+  }
+
   // Lifecycle hooks used by Object, Component and Transform.
   void OnComponentAttached(Component* c);
   void OnActiveChanged(Object* o, bool wasActiveInHierarchy);
@@ -112,6 +132,19 @@ class World {
   static constexpr char kTypeKey = 0;
   mutable std::unordered_map<const void*, TypeCache> typeCache_;
   uint64_t componentsVersion_ = 0;
+
+  // One slot for each interface ever registered, numbered once per process.
+  struct Slot {
+    Handle owner;
+    void* implementation = nullptr;
+  };
+  static size_t NewSlotIndex();
+  template <class I>
+  static size_t SlotIndex() {
+    static const size_t index = NewSlotIndex();
+    return index;
+  }
+  std::vector<Slot> slots_;
 
   void Register(Object* o, int sceneId);
   void AddToOrder(Component* c);

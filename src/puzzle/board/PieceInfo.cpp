@@ -6,7 +6,7 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
-#include "screens/Vibration.h"
+#include "shell/Vibration.h"
 
 namespace cr {
 

@@ -8,7 +8,7 @@
 #include "platform/loop/Time.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Text.h"
-#include "screens/UiManager.h"
+#include "puzzle/clock/ClockFace.h"
 
 namespace cr {
 
@@ -22,7 +22,7 @@ void Timer::StartTimer(float /*totalTime*/) { Start(0); }
 void Timer::StartTimerFrom(float seconds) { Start(std::max(0.0f, seconds)); }
 
 void Timer::Start(double from) {
-  if (UiManager* ui = UiManager::instance()) timerText = ui->timerText;
+  if (const ClockFace* face = Registered<ClockFace>()) timerText = face->GetTimerTextObject();
   timerRoutine = StartRoutine(ClockRoutine(from));
   SetTimerUI();
 }

@@ -99,6 +99,8 @@ class LevelManager : public Component, public Singleton<LevelManager> {
   // Raises failAction once per level: a lost level is not lost again.
   bool RaiseFail();
   void FailLevel();
+  // The screens' power-up button goes off with every way a level is lost.
+  static void SwitchPowerUpOff();
   void SinkAndHide(Transform& t, bool turn);
 
   void UpdateTrayTime(float timePassedFromPreviosUpdate);

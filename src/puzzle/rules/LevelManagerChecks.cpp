@@ -8,9 +8,10 @@
 #include "platform/tween/Tweens.h"
 #include "puzzle/board/ChargerStack.h"
 #include "puzzle/rules/LevelManager.h"
+#include "puzzle/rules/PowerUpSwitch.h"
 #include "race/RaceManager.h"
-#include "screens/PowerUpManager.h"
 #include "shell/AudioManager.h"
+#include "shell/Singleton.h"
 
 namespace cr {
 
@@ -73,15 +74,19 @@ void LevelManager::FailLevel() {
   // Checks of earlier moves may still be waiting when the level is lost: the loss is
   // logged and raised once, while switching the button and input off again is harmless.
   if (!levelLost_) Log::Info("Level Fail");
-  PowerUpManager::SwitchButtonOff();
+  SwitchPowerUpOff();
   RaiseFail();
   UnsubscribeInput();
+}
+
+void LevelManager::SwitchPowerUpOff() {
+  if (PowerUpSwitch* button = Registered<PowerUpSwitch>()) button->SwitchButtonOff();
 }
 
 bool LevelManager::RaiseFail() {
   if (levelLost_) return false;
   levelLost_ = true;
-  PowerUpManager::SwitchButtonOff();
+  SwitchPowerUpOff();
   failAction.Raise();
   return true;
 }

@@ -13,10 +13,9 @@
 #include "puzzle/clock/Timer.h"
 #include "puzzle/rules/LevelManager.h"
 #include "race/RaceManager.h"
-#include "screens/PowerUpManager.h"
-#include "screens/Vibration.h"
 #include "shell/AudioManager.h"
 #include "shell/MissionInfo.h"
+#include "shell/Vibration.h"
 
 namespace cr {
 
@@ -76,7 +75,7 @@ void LevelManager::SelectStack() {
       const bool either = Matches(top.coinColor, active) || Matches(partner->floors[size_t(partnerFloor)].coinColor, active);
       // The level is lost at this tap, whether the fail is raised now or after the shake.
       connectedCanMove = false;
-      PowerUpManager::SwitchButtonOff();
+      SwitchPowerUpOff();
       if (either) {
         Log::Info("cantmove");
         Vibrate(HapticType::MediumImpact);
