@@ -44,6 +44,7 @@ struct StockCase {
   int traysAdded;
   int storedAfter;
   const char* shownAfter;
+  bool spentFirst, spentAfter;  // greyed: no tray can be added any more in this level
 };
 
 class PowerUpStockTest : public PowerUpTest, public ::testing::WithParamInterface<StockCase> {};
@@ -58,6 +59,8 @@ TEST_P(PowerUpStockTest, PressesDrawOnTheStoredStock) {
   EXPECT_FALSE(Shows(Button + "/Unlock Level"));
   EXPECT_EQ(CountText(), c.shownFirst);
   EXPECT_EQ(Stored(), c.stored.value_or(-99)) << "the start only reads the stock";
+  const Color ready = tray().powerUpButton->targetGraphic->color;
+  EXPECT_EQ(ready == tray().spentColor, c.spentFirst);
 
   const size_t before = HoldingTrays();
   for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(h.Press(Hud + Button));
@@ -66,16 +69,19 @@ TEST_P(PowerUpStockTest, PressesDrawOnTheStoredStock) {
   EXPECT_EQ(Stored(), c.storedAfter);
   EXPECT_EQ(CountText(), c.shownAfter);
   EXPECT_EQ(tray().usesThisLevel(), c.traysAdded) << "a press on an empty stock is not a use";
+  EXPECT_EQ(tray().powerUpButton->targetGraphic->color == tray().spentColor, c.spentAfter);
+  EXPECT_TRUE(tray().powerUpButton->interactable) << "a spent button still takes presses, which do nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stocks, PowerUpStockTest,
-    ::testing::Values(StockCase{"NeverStoredOnePress", std::nullopt, 1, "+1", 1, 0, "+0"},
-                      StockCase{"NeverStoredTwoPresses", std::nullopt, 2, "+1", 1, 0, "+0"},
-                      StockCase{"FiveTwoPresses", 5, 2, "+5", 2, 3, "+3"},
-                      StockCase{"FiveThirdPressDoesNothing", 5, 3, "+5", 2, 3, "+3"},
-                      StockCase{"Empty", 0, 1, "+0", 0, 0, "+0"},
-                      StockCase{"NegativeShowsZeroAndStays", -3, 1, "+0", 0, -3, "+0"}),
+    ::testing::Values(StockCase{"NeverStoredOnePress", std::nullopt, 1, "+1", 1, 0, "+0", false, true},
+                      StockCase{"NeverStoredTwoPresses", std::nullopt, 2, "+1", 1, 0, "+0", false, true},
+                      StockCase{"FiveOnePressLeavesItReady", 5, 1, "+5", 1, 4, "+4", false, false},
+                      StockCase{"FiveTwoPresses", 5, 2, "+5", 2, 3, "+3", false, true},
+                      StockCase{"FiveThirdPressDoesNothing", 5, 3, "+5", 2, 3, "+3", false, true},
+                      StockCase{"Empty", 0, 1, "+0", 0, 0, "+0", true, true},
+                      StockCase{"NegativeShowsZeroAndStays", -3, 1, "+0", 0, -3, "+0", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerUpTest, ARetryAllowsTwoMoreUses) {
