@@ -17,8 +17,8 @@ class ExtraSecondaryTray : public PowerUpsInfo {
   static constexpr int StockDefault = 1;  // a player who never used one has one
   static constexpr int PowerUpLimit = 2;
 
-  int unlockCount = 0;  // the level shown on the locked button
-  int unlockIndex = 0;  // this power-up's row of the unlock table
+  int unlockCount = 0;                    // the level shown on the locked button
+  int unlockIndex = 0;                    // this power-up's row of the unlock table
   std::shared_ptr<Sprite> powerUpSprite;  // the picture while unlocked
   // The button's colour once it can add no more trays in this level (no stock left, or
   // both uses made), so a spent button does not look ready.

@@ -1,16 +1,16 @@
 // The race as the shipped level scenes author it: every field set, the rivals spawned,
 // and the road theme each build index takes.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
-#include "race/CarMovement.h"
-#include "platform/render/Renderer.h"
 #include "platform/testing/Harness.h"
+#include "race/CarMovement.h"
 #include "race/RaceManager.h"
 
 namespace cr {

@@ -26,7 +26,8 @@ class PowerUpTest : public ScreensTest {
   // A level scene whose only start-of-level pop-up can be a power-up's: the power-up
   // table is `rows` whatever the shipped one holds.
   template <class F = void (*)()>
-  void LoadWithPowerUps(int scene, std::vector<PowerUpUnlockData> rows, F more = [] {}) {
+  void LoadWithPowerUps(
+      int scene, std::vector<PowerUpUnlockData> rows, F more = [] {}) {
     LoadLevel(scene, [&] {
       NewFeatureManager::instance()->featureLevels.clear();
       NewFeatureManager::instance()->hardLevels.clear();
@@ -108,7 +109,8 @@ TEST_F(PowerUpTest, ALostLevelSwitchesTheButtonOff) {
   LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
   ASSERT_EQ(PowerUpManager::instance()->powerUpButton.Get(), tray().powerUpButton.Get());
   ASSERT_TRUE(tray().powerUpButton->interactable);
-  const InputScript s = InputScript::LoadFile(std::string(CELLRALLY_ASSETS_DIR) + "/scripts/level_03_fail.script");
+  const InputScript s =
+      InputScript::LoadFile(std::string(CELLRALLY_ASSETS_DIR) + "/scripts/level_03_fail.script");
   const double start = Time::unscaledTime();
   for (const InputStep& step : s.steps) {
     h.RunUntil([&] { return Time::unscaledTime() >= start + step.at; }, step.at + 1);
@@ -186,16 +188,18 @@ TEST_P(PowerUpLockTest, TheButtonIsLockedBeforeItsUnlockScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, PowerUpLockTest,
-    ::testing::Values(LockCase{"FirstScene", 1, 0, 0, true, false}, LockCase{"JustBefore", 3, 2, 0, true, false},
-                      LockCase{"UnlockScene", 4, 3, 0, false, true}, LockCase{"UnlockSceneNextPass", 4, 13, 0, false, true},
-                      LockCase{"After", 5, 4, 0, false, false}, LockCase{"CounterAtTheSceneCount", 1, 11, 0, true, false},
-                      LockCase{"CounterOneBelow", 1, 10, 0, true, false},
-                      LockCase{"CounterPastTheSceneList", 1, 12, 0, false, false},
-                      LockCase{"OtherRowPastTheSceneList", 1, 12, 1, true, false},
-                      LockCase{"OtherRowOnItsScene", 6, 5, 1, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, PowerUpLockTest,
+                         ::testing::Values(LockCase{"FirstScene", 1, 0, 0, true, false},
+                                           LockCase{"JustBefore", 3, 2, 0, true, false},
+                                           LockCase{"UnlockScene", 4, 3, 0, false, true},
+                                           LockCase{"UnlockSceneNextPass", 4, 13, 0, false, true},
+                                           LockCase{"After", 5, 4, 0, false, false},
+                                           LockCase{"CounterAtTheSceneCount", 1, 11, 0, true, false},
+                                           LockCase{"CounterOneBelow", 1, 10, 0, true, false},
+                                           LockCase{"CounterPastTheSceneList", 1, 12, 0, false, false},
+                                           LockCase{"OtherRowPastTheSceneList", 1, 12, 1, true, false},
+                                           LockCase{"OtherRowOnItsScene", 6, 5, 1, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The pop-up takes the first row of this scene; a scene of no row leaves it untouched.
 TEST(PowerUpTableTest, TheFirstRowOfTheSceneFillsThePopUp) {

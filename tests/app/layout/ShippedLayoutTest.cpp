@@ -20,6 +20,7 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -37,12 +38,14 @@ struct ScreenSize {
   const char* name;
   int width, height;
 };
-constexpr ScreenSize kSizes[] = {{"portrait", Screen::DefaultWidth, Screen::DefaultHeight}, {"landscape", 1280, 720}};
+constexpr ScreenSize kSizes[] = {{"portrait", Screen::DefaultWidth, Screen::DefaultHeight},
+                                 {"landscape", 1280, 720}};
 
 // What is laid out: a scene of the build list, or a template file shown on its own.
 struct Source {
   std::string path;     // relative to the asset folder
   int buildIndex = -1;  // a scene's place in the build list, which its tables key on
+  bool scene = false;
 };
 
 std::vector<Source> ShippedSources() {
@@ -50,13 +53,23 @@ std::vector<Source> ShippedSources() {
   testing::Harness h{Assets};
   h.LoadBuildList();
   const std::vector<std::string>& scenes = h.scenes().buildList();
-  for (size_t i = 0; i < scenes.size(); ++i) out.push_back({scenes[i], int(i)});
+  for (size_t i = 0; i < scenes.size(); ++i) out.push_back({scenes[i], int(i), true});
+  // Scenes opened by path (the test fixtures are no part of the game).
+  std::vector<std::string> others;
+  for (const auto& entry : fs::recursive_directory_iterator(Assets + "/scenes")) {
+    const std::string path = fs::relative(entry.path(), Assets).generic_string();
+    if (entry.is_regular_file() && path.ends_with(".scene.json") && !path.starts_with("scenes/fixtures/") &&
+        std::find(scenes.begin(), scenes.end(), path) == scenes.end())
+      others.push_back(path);
+  }
+  std::sort(others.begin(), others.end());
+  for (const std::string& scene : others) out.push_back({scene, -1, true});
   std::vector<std::string> templates;
   for (const auto& entry : fs::recursive_directory_iterator(Assets + "/templates"))
     if (entry.is_regular_file() && entry.path().extension() == ".json")
       templates.push_back(fs::relative(entry.path(), Assets).generic_string());
   std::sort(templates.begin(), templates.end());
-  for (const std::string& t : templates) out.push_back({t, -1});
+  for (const std::string& t : templates) out.push_back({t, -1, false});
   return out;
 }
 
@@ -65,11 +78,14 @@ struct Case {
   ScreenSize size;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.source.path << " at " << c.size.width << " x " << c.size.height; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.source.path << " at " << c.size.width << " x " << c.size.height;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   std::string name = fs::path(info.param.source.path).stem().stem().string() + "_" +
-                     fs::path(info.param.source.path).parent_path().filename().string() + "_" + info.param.size.name;
+                     fs::path(info.param.source.path).parent_path().filename().string() + "_" +
+                     info.param.size.name;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
@@ -91,12 +107,14 @@ bool IsAncestor(const Object* a, const Object* b) {
 // The panel of an element: the child of its canvas that it lies under.
 const Object* PanelOf(const Object* o, const Object* canvas) {
   const Object* panel = o;
-  for (const Transform* t = o->transform().parent(); t && t->object() != canvas; t = t->parent()) panel = t->object();
+  for (const Transform* t = o->transform().parent(); t && t->object() != canvas; t = t->parent())
+    panel = t->object();
   return panel;
 }
 
 bool AllowsOverlap(const Object* o, const Object* panel) {
-  for (const Object* at = o; at; at = at->transform().parent() ? at->transform().parent()->object() : nullptr) {
+  for (const Object* at = o; at;
+       at = at->transform().parent() ? at->transform().parent()->object() : nullptr) {
     if (const RectTransform* rt = at->GetComponent<RectTransform>(); rt && rt->allowOverlap) return true;
     if (at == panel) break;
   }
@@ -118,6 +136,55 @@ std::string Describe(const UiRect& r) {
   return s.str();
 }
 
+std::vector<std::string> TextsThatDoNotFit(TextRaster& raster, const std::vector<UiEntry>& entries) {
+  std::vector<std::string> out;
+  for (const UiEntry& e : entries) {
+    const auto* text = dynamic_cast<const Text*>(e.graphic);
+    if (!text || text->text.empty()) continue;
+    TextRequest r;
+    r.text = text->text;
+    r.bold = text->bold;
+    r.wrapWidth = text->wrap ? std::max(1, int(std::floor(e.rect.width()))) : 0;
+    r.pixelSize =
+        std::max(1, int(std::lround((text->bestFit ? text->minFontSize : text->fontSize) * e.pixelScale)));
+    const glm::ivec2 size = raster.Measure(r);
+    if (float(size.x) > e.rect.width() + 0.5f || float(size.y) > e.rect.height() + 0.5f)
+      out.push_back(e.object->Path() + " \"" + text->text + "\" takes " + std::to_string(size.x) + " x " +
+                    std::to_string(size.y) + " px in " + Describe(e.rect));
+  }
+  return out;
+}
+
+std::vector<std::string> Overlaps(const std::vector<UiEntry>& entries) {
+  // The controls and the texts, one entry per object.
+  std::vector<const UiEntry*> parts;
+  for (const UiEntry& e : entries) {
+    const bool isText =
+        dynamic_cast<const Text*>(e.graphic) && !static_cast<const Text*>(e.graphic)->text.empty();
+    const bool isControl = e.control && e.control->object() == e.object;
+    if (!isText && !isControl) continue;
+    if (!parts.empty() && parts.back()->object == e.object) continue;
+    parts.push_back(&e);
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      const UiEntry& a = *parts[i];
+      const UiEntry& b = *parts[j];
+      if (a.canvas != b.canvas) continue;
+      const Object* canvas = a.canvas->object();
+      const Object* panel = PanelOf(a.object, canvas);
+      if (panel != PanelOf(b.object, canvas)) continue;
+      // A label on its own button is where it belongs.
+      if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
+      if (AllowsOverlap(a.object, panel) || AllowsOverlap(b.object, panel)) continue;
+      if (Overlap(Visible(a), Visible(b)))
+        out.push_back(a.object->Path() + " " + Describe(Visible(a)) + " and " + b.object->Path() + " " +
+                      Describe(Visible(b)));
+    }
+  return out;
+}
+
 class ShippedLayout : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -132,9 +199,10 @@ class ShippedLayout : public ::testing::TestWithParam<Case> {
   bool Load(testing::Harness& h) {
     const Case& c = GetParam();
     Screen::SetResolution(c.size.width, c.size.height);
-    if (c.source.buildIndex >= 0) {
+    if (c.source.scene) {
       h.LoadBuildList();
-      if (!h.LoadBuildScene(c.source.buildIndex)) return false;
+      if (!(c.source.buildIndex >= 0 ? h.LoadBuildScene(c.source.buildIndex) : h.LoadScene(c.source.path)))
+        return false;
       h.Step(3);  // start steps: rows made, labels written, lock states shown
       return true;
     }
@@ -158,54 +226,6 @@ class ShippedLayout : public ::testing::TestWithParam<Case> {
       if (Canvas::RootOf(o) && !o->IsActiveSelf()) o->SetActive(true);
   }
 
-  std::vector<std::string> TextsThatDoNotFit(const std::vector<UiEntry>& entries) {
-    std::vector<std::string> out;
-    for (const UiEntry& e : entries) {
-      const auto* text = dynamic_cast<const Text*>(e.graphic);
-      if (!text || text->text.empty()) continue;
-      TextRequest r;
-      r.text = text->text;
-      r.bold = text->bold;
-      r.wrapWidth = text->wrap ? std::max(1, int(std::floor(e.rect.width()))) : 0;
-      r.pixelSize = std::max(1, int(std::lround((text->bestFit ? text->minFontSize : text->fontSize) * e.pixelScale)));
-      const glm::ivec2 size = raster_->Measure(r);
-      if (getenv("LAYOUT_DEBUG")) printf("%s '%s' %dx%d in %s\n", e.object->Path().c_str(), text->text.c_str(), size.x, size.y, Describe(e.rect).c_str());
-      if (float(size.x) > e.rect.width() + 0.5f || float(size.y) > e.rect.height() + 0.5f)
-        out.push_back(e.object->Path() + " \"" + text->text + "\" takes " + std::to_string(size.x) + " x " +
-                      std::to_string(size.y) + " px in " + Describe(e.rect));
-    }
-    return out;
-  }
-
-  static std::vector<std::string> Overlaps(const std::vector<UiEntry>& entries) {
-    // The controls and the texts, one entry per object.
-    std::vector<const UiEntry*> parts;
-    for (const UiEntry& e : entries) {
-      const bool isText = dynamic_cast<const Text*>(e.graphic) && !static_cast<const Text*>(e.graphic)->text.empty();
-      const bool isControl = e.control && e.control->object() == e.object;
-      if (!isText && !isControl) continue;
-      if (!parts.empty() && parts.back()->object == e.object) continue;
-      parts.push_back(&e);
-    }
-    std::vector<std::string> out;
-    for (size_t i = 0; i < parts.size(); ++i)
-      for (size_t j = i + 1; j < parts.size(); ++j) {
-        const UiEntry& a = *parts[i];
-        const UiEntry& b = *parts[j];
-        if (a.canvas != b.canvas) continue;
-        const Object* canvas = a.canvas->object();
-        const Object* panel = PanelOf(a.object, canvas);
-        if (panel != PanelOf(b.object, canvas)) continue;
-        // A label on its own button is where it belongs.
-        if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
-        if (AllowsOverlap(a.object, panel) || AllowsOverlap(b.object, panel)) continue;
-        if (Overlap(Visible(a), Visible(b)))
-          out.push_back(a.object->Path() + " " + Describe(Visible(a)) + " and " + b.object->Path() + " " +
-                        Describe(Visible(b)));
-      }
-    return out;
-  }
-
   std::unique_ptr<TextRaster> raster_;
 };
 
@@ -218,11 +238,61 @@ TEST_P(ShippedLayout, TextsFitAndPartsOfAPanelDoNotOverlap) {
   ShowEverything(h.world());
   h.Step();
   const std::vector<UiEntry> entries = CollectUi(h.world());
-  if (getenv("LAYOUT_DEBUG"))
-    for (const UiEntry& e : entries)
-      if (e.object->Path().find("Result") != std::string::npos) printf("%s %s %s\n", e.object->Path().c_str(), Describe(e.rect).c_str(), e.clipped ? Describe(e.clip).c_str() : "");
-  for (const std::string& problem : TextsThatDoNotFit(entries)) ADD_FAILURE() << "does not fit: " << problem;
+  for (const std::string& problem : TextsThatDoNotFit(*raster_, entries))
+    ADD_FAILURE() << "does not fit: " << problem;
   for (const std::string& problem : Overlaps(entries)) ADD_FAILURE() << "overlap: " << problem;
+}
+
+// The check itself, on a small screen built in code: what it must report and what not.
+TEST(LayoutCheck, ReportsTextsThatDoNotFitAndPartsThatOverlap) {
+  std::unique_ptr<TextRaster> raster;
+  try {
+    raster = std::make_unique<TextRaster>();
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << e.what();
+  }
+  testing::Harness h{Assets};
+  World& w = h.world();
+  w.NewObject("Camera")->AddComponent<Camera>()->isMain = true;
+  Object* canvas = w.NewObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto add = [&](const char* name, Object* parent, Vec2 centre, Vec2 size) {
+    Object* o = w.NewObject(name, &parent->transform());
+    o->AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, centre, size);
+    return o;
+  };
+  auto text = [&](Object* o, const char* s) {
+    auto* t = o->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = 40;
+    t->wrap = false;
+    return t;
+  };
+  Object* panel = add("Panel", canvas, {540, 960}, {1080, 1920});
+  Object* other = add("Other", canvas, {540, 960}, {1080, 1920});
+  Object* play = add("Play", panel, {300, 300}, {300, 120});
+  play->AddComponent<Button>();
+  text(add("Label", play, {150, 60}, {300, 120}), "PLAY");
+  add("Quit", panel, {400, 300}, {300, 120})->AddComponent<Button>();
+  Object* retry = add("Retry", panel, {300, 300}, {300, 120});
+  retry->AddComponent<Button>();
+  retry->GetComponent<RectTransform>()->allowOverlap = true;
+  text(add("Long", panel, {540, 1200}, {200, 60}), "a line far too long for its rect");
+  text(add("Elsewhere", other, {300, 300}, {300, 120}), "OVER");
+  h.Step();
+
+  const std::vector<UiEntry> entries = CollectUi(w);
+  const std::vector<std::string> unfit = TextsThatDoNotFit(*raster, entries);
+  ASSERT_EQ(unfit.size(), 1u) << ::testing::PrintToString(unfit);
+  EXPECT_NE(unfit[0].find("Panel/Long"), std::string::npos);
+  const std::vector<std::string> overlaps = Overlaps(entries);
+  ASSERT_EQ(overlaps.size(), 2u) << ::testing::PrintToString(
+      overlaps);  // Play and Quit, Play's label and Quit
+  for (const std::string& o : overlaps) {
+    EXPECT_NE(o.find("Quit"), std::string::npos) << o;
+    EXPECT_EQ(o.find("Retry"), std::string::npos) << "authored to share its place: " << o;
+    EXPECT_EQ(o.find("Elsewhere"), std::string::npos) << "another panel: " << o;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLayout, ::testing::ValuesIn(AllCases()), CaseName);
