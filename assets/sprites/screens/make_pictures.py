@@ -16,7 +16,7 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 assets = os.path.dirname(os.path.dirname(here))
 sys.path.insert(0, os.path.dirname(here))
-from drawing import capsule, circle, inset, minus, png, read_png, render, rrect, union  # noqa: E402
+from drawing import capsule, circle, inset, minus, png, poly, read_png, render, rrect, union  # noqa: E402
 
 SIZE = 256  # pixels of every picture
 FRAME = 512  # pixels of the frames the game draws
@@ -27,6 +27,7 @@ SLEEVE = (0.22, 0.47, 0.96)
 NAIL = (0.99, 0.86, 0.86)
 GOLD = (0.99, 0.84, 0.2)
 GREEN = (0.27, 0.8, 0.35)
+RED = (0.93, 0.26, 0.26)
 
 
 def frame(game, scene, clear):
@@ -132,6 +133,17 @@ def padlock():
     return render(outlined(shackle, 7, (0.8, 0.83, 0.9)) + outlined(body, 8, GOLD), SIZE, SIZE)
 
 
+def skull():
+    """The hard level's warning: a white skull on a red disc."""
+    disc = circle(128, 128, 124)
+    head = union(circle(128, 108, 70), rrect(84, 120, 172, 196, 18))
+    eyes = union(circle(100, 116, 19), circle(156, 116, 19))
+    nose = poly([(128, 140), (116, 162), (140, 162)])
+    teeth = union(*[rrect(x, 176, x + 3, 198, 1) for x in (108, 126, 144)])
+    layers = outlined(disc, 8, RED) + outlined(head, 7, WHITE) + [(eyes, NAVY), (nose, NAVY), (teeth, NAVY)]
+    return render(layers, SIZE, SIZE)
+
+
 def plus_badge():
     """The extra tray's green plus, in the top right corner."""
     disc = circle(206, 50, 44)
@@ -151,6 +163,7 @@ def main():
     png(os.path.join(here, "extra_tray.png"), SIZE, SIZE, tray)
     png(os.path.join(here, "hand.png"), SIZE, SIZE, hand())
     png(os.path.join(here, "padlock.png"), SIZE, SIZE, padlock())
+    png(os.path.join(here, "skull.png"), SIZE, SIZE, skull())
 
 
 main()
