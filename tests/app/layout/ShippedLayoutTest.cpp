@@ -112,6 +112,7 @@ const Object* PanelOf(const Object* o, const Object* canvas) {
   return panel;
 }
 
+// An element authored to share its place passes that on to what it holds (its label).
 bool AllowsOverlap(const Object* o, const Object* panel) {
   for (const Object* at = o; at;
        at = at->transform().parent() ? at->transform().parent()->object() : nullptr) {
