@@ -18,7 +18,7 @@ assets = os.path.dirname(os.path.dirname(here))
 sys.path.insert(0, os.path.dirname(here))
 from drawing import capsule, circle, inset, minus, png, poly, read_png, render, rrect, union  # noqa: E402
 
-SIZE = 256  # pixels of every picture
+SIZE = 256  # pixels of every picture (the longer side of a model picture)
 FRAME = 512  # pixels of the frames the game draws
 
 NAVY = (0.13, 0.2, 0.38)
@@ -44,9 +44,11 @@ def frame(game, scene, clear):
         try:
             with open(copy, "w") as f:
                 json.dump(data, f)
-            subprocess.run([game, "--scene", os.path.relpath(copy, assets), "--window", f"{FRAME}x{FRAME}", "--mute",
-                            "--data-dir", tmp, "--screenshot", shot, "--at", "0.5"],
-                           check=True, stdout=subprocess.DEVNULL)
+            run = subprocess.run([game, "--scene", os.path.relpath(copy, assets), "--window", f"{FRAME}x{FRAME}",
+                                  "--mute", "--data-dir", tmp, "--seed", "1", "--screenshot", shot, "--at", "0.5"],
+                                 capture_output=True, text=True)
+            if run.returncode != 0:
+                raise SystemExit(f"{scene}: the game failed to draw it:\n{run.stdout}{run.stderr}")
         finally:
             os.remove(copy)
         w, h, pixels = read_png(shot)
@@ -65,32 +67,36 @@ def matte(black, white):
     return out
 
 
-def crop_square(pix, w, h, margin=0.05):
-    """The smallest square around what covers anything, with a margin, resampled to SIZE."""
+def crop(pix, w, h, square, margin=0.04):
+    """What covers anything, with a margin (in a square box when `square`), resampled so
+    that its longer side is SIZE."""
     xs = [i % w for i, p in enumerate(pix) if p[3] > 0.03]
     ys = [i // w for i, p in enumerate(pix) if p[3] > 0.03]
     x0, x1, y0, y1 = min(xs), max(xs) + 1, min(ys), max(ys) + 1
     side = max(x1 - x0, y1 - y0) * (1 + 2 * margin)
+    half = (side / 2, side / 2) if square else ((x1 - x0) / 2 + side * margin, (y1 - y0) / 2 + side * margin)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    left, top, step = cx - side / 2, cy - side / 2, side / SIZE
-    out = [0] * (SIZE * SIZE * 4)
+    x0, x1, y0, y1 = cx - half[0], cx + half[0], cy - half[1], cy + half[1]
+    step = max(x1 - x0, y1 - y0) / SIZE
+    ow, oh = round((x1 - x0) / step), round((y1 - y0) / step)
+    out = [0] * (ow * oh * 4)
     n = 3  # samples per output pixel side
-    for py in range(SIZE):
-        for px in range(SIZE):
+    for py in range(oh):
+        for px in range(ow):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(n):
                 for sx in range(n):
-                    x = int(left + (px + (sx + 0.5) / n) * step)
-                    y = int(top + (py + (sy + 0.5) / n) * step)
+                    x = int(x0 + (px + (sx + 0.5) / n) * step)
+                    y = int(y0 + (py + (sy + 0.5) / n) * step)
                     if 0 <= x < w and 0 <= y < h:
                         p = pix[y * w + x]
                         for c in range(4):
                             acc[c] += p[c]
             a = acc[3] / (n * n)
-            i = (py * SIZE + px) * 4
+            i = (py * ow + px) * 4
             if a > 0:
                 out[i:i + 4] = [round(min(acc[c] / acc[3], 1) * 255) for c in range(3)] + [round(a * 255)]
-    return out
+    return ow, oh, out
 
 
 def over(base, top):
@@ -106,8 +112,8 @@ def over(base, top):
         base[i + 3] = round(cover * 255)
 
 
-def model_picture(game, scene):
-    return crop_square(matte(frame(game, scene, 0), frame(game, scene, 1)), FRAME, FRAME)
+def model_picture(game, scene, square=False):
+    return crop(matte(frame(game, scene, 0), frame(game, scene, 1)), FRAME, FRAME, square)
 
 
 def outlined(shape, width, fill):
@@ -156,9 +162,8 @@ def main():
         raise SystemExit("usage: make_pictures.py PATH-TO-CELLRALLY")
     game = sys.argv[1]
     for name in ["dead_cells", "linked_floors", "chargers"]:
-        png(os.path.join(here, f"feature_{name}.png"), SIZE, SIZE,
-            model_picture(game, f"scenes/pictures/{name}.scene.json"))
-    tray = model_picture(game, "scenes/pictures/extra_tray.scene.json")
+        png(os.path.join(here, f"feature_{name}.png"), *model_picture(game, f"scenes/pictures/{name}.scene.json"))
+    _, _, tray = model_picture(game, "scenes/pictures/extra_tray.scene.json", square=True)
     over(tray, plus_badge())
     png(os.path.join(here, "extra_tray.png"), SIZE, SIZE, tray)
     png(os.path.join(here, "hand.png"), SIZE, SIZE, hand())
