@@ -3,8 +3,8 @@
 
 The feature pop-ups and the extra tray show the board's own models: each scene under
 assets/scenes/pictures/ is drawn by the game twice, once on black and once on white, and
-the two frames give every pixel its colour and how much it covers. The tutorial's hand
-and the locked button's padlock are drawn here. Run again after changing a model or a
+the two frames give every pixel its colour and how much it covers. The tutorial's hand,
+the locked button's padlock and the hard level's skull are drawn here. Run again after changing a model or a
 shape, with the built game:
     assets/sprites/screens/make_pictures.py build/default/src/app/cellrally"""
 import json
