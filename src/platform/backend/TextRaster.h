@@ -37,6 +37,8 @@ class TextRaster {
 
   // White text with alpha coverage, to be tinted; an empty texture for an empty string.
   const GlTexture& Get(const TextRequest& request);
+  // The size in pixels the text takes when drawn.
+  glm::ivec2 Measure(const TextRequest& request);
   // The largest size from `maxSize` down to `minSize` at which the text fits `box`.
   int FitSize(TextRequest request, int minSize, int maxSize, Vec2 box);
   // Forgets textures not asked for in the last kKeepFrames frames, so a text that
@@ -47,7 +49,6 @@ class TextRaster {
 
  private:
   TTF_Font* Font(bool bold, int pixelSize);
-  glm::ivec2 Measure(const TextRequest& request);
 
   std::string paths_[2];
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;

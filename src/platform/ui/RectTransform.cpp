@@ -107,7 +107,8 @@ CR_REGISTER_TYPES(RectTransform) {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("allowOverlap", &RectTransform::allowOverlap);
 }
 
 }  // namespace cr

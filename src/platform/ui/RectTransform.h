@@ -21,6 +21,9 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // Authored where an element shares its place with another on purpose (two buttons of
+  // which one shows at a time): the layout check of the shipped screens lets it overlap.
+  bool allowOverlap = false;
 
   // Where the element is on the screen, in pixels, from its parents' rects up to its
   // canvas, the canvas scale and the local scales on the way.
