@@ -7,6 +7,7 @@
 #include "platform/loop/Routine.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Harness.h"
 
 namespace cr {
@@ -81,22 +82,27 @@ TEST_F(LoopTest, RoutineRunsAtOnceUpToItsFirstWait) {
 }
 
 struct WaitCase {
+  const char* name;
   double seconds;
   uint64_t frame;  // the frame it resumes on, begun in the Update of frame 1 (time 0.1)
 };
 
-TEST_F(LoopTest, WaitOfSecondsEndsOnTheFirstFrameAtOrAfterItsTime) {
-  const std::vector<WaitCase> cases = {{0, 2}, {0.05, 2}, {0.1, 2}, {0.15, 3}, {0.3, 4}, {1.0, 11}};
-  for (const WaitCase& c : cases) {
-    trace.clear();
-    testing::Harness fresh(CELLRALLY_ASSETS_DIR, 0.1);
-    auto* p = fresh.world().NewObject("p")->AddComponent<Probe>();
-    p->onUpdate = [&](Probe& self) { self.StartRoutine(self.WaitThenMark(c.seconds, "m")); };
-    fresh.Step(12);
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "m@" + std::to_string(c.frame)), trace.end())
-        << "wait " << c.seconds;
-  }
+class WaitOfSeconds : public LoopTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitOfSeconds, EndsOnTheFirstFrameAtOrAfterItsTime) {
+  const WaitCase& c = GetParam();
+  auto* p = MakeProbe("p");
+  p->onUpdate = [&](Probe& self) { self.StartRoutine(self.WaitThenMark(c.seconds, "m")); };
+  h.Step(12);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "m@" + std::to_string(c.frame)), trace.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitOfSeconds,
+                         ::testing::Values(WaitCase{"0 s", 0, 2}, WaitCase{"half a frame", 0.05, 2},
+                                           WaitCase{"one frame", 0.1, 2},
+                                           WaitCase{"a frame and a half", 0.15, 3},
+                                           WaitCase{"three frames", 0.3, 4}, WaitCase{"1 s", 1.0, 11}),
+                         test::NameOfCase());
 
 TEST_F(LoopTest, WaitsEndingInOneFrameResumeInTheOrderTheyBegan) {
   Probe* a = MakeProbe("a");
@@ -152,33 +158,34 @@ TEST_F(LoopTest, ChildRoutineRunsToItsEndBeforeTheParentGoesOn) {
   EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_F(LoopTest, StoppedRoutinesNeverResume) {
-  struct Case {
-    const char* name;
-    std::function<void(Probe&, RoutineHandle)> stop;
-  };
-  const std::vector<Case> cases = {
-      {"StopRoutine", [](Probe& p, RoutineHandle r) { p.StopRoutine(r); }},
-      {"StopAllRoutines", [](Probe& p, RoutineHandle) { p.StopAllRoutines(); }},
-      {"object destroyed", [](Probe& p, RoutineHandle) { Object::Destroy(p.object()); }},
-      {"object deactivated", [](Probe& p, RoutineHandle) { p.object()->SetActive(false); }},
-      {"parent deactivated",
-       [](Probe& p, RoutineHandle) { p.transform().parent()->object()->SetActive(false); }},
-  };
-  for (auto& c : cases) {
-    trace.clear();
-    testing::Harness fresh(CELLRALLY_ASSETS_DIR, 0.1);
-    Object* parent = fresh.world().NewObject("parent");
-    auto* p = fresh.world().NewObject("p", &parent->transform())->AddComponent<Probe>();
-    RoutineHandle r = p->StartRoutine(p->WaitThenMark(0.3, "m"));
-    EXPECT_TRUE(fresh.engine().scheduler().IsRunning(r)) << c.name;
-    c.stop(*p, r);
-    fresh.Step(5);
-    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& t) { return t.rfind("m@", 0) == 0; }), 0)
-        << c.name;
-    EXPECT_FALSE(fresh.engine().scheduler().IsRunning(r)) << c.name;
-  }
+struct StopCase {
+  const char* name;
+  void (*stop)(Probe&, RoutineHandle);
+};
+
+class StoppedRoutines : public LoopTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedRoutines, NeverResume) {
+  Object* parent = h.world().NewObject("parent");
+  auto* p = h.world().NewObject("p", &parent->transform())->AddComponent<Probe>();
+  RoutineHandle r = p->StartRoutine(p->WaitThenMark(0.3, "m"));
+  EXPECT_TRUE(h.engine().scheduler().IsRunning(r));
+  GetParam().stop(*p, r);
+  h.Step(5);
+  EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& t) { return t.rfind("m@", 0) == 0; }), 0);
+  EXPECT_FALSE(h.engine().scheduler().IsRunning(r));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedRoutines,
+    ::testing::Values(
+        StopCase{"StopRoutine", [](Probe& p, RoutineHandle r) { p.StopRoutine(r); }},
+        StopCase{"StopAllRoutines", [](Probe& p, RoutineHandle) { p.StopAllRoutines(); }},
+        StopCase{"object destroyed", [](Probe& p, RoutineHandle) { Object::Destroy(p.object()); }},
+        StopCase{"object deactivated", [](Probe& p, RoutineHandle) { p.object()->SetActive(false); }},
+        StopCase{"parent deactivated",
+                 [](Probe& p, RoutineHandle) { p.transform().parent()->object()->SetActive(false); }}),
+    test::NameOfCase());
 
 TEST_F(LoopTest, DisablingTheComponentKeepsItsRoutinesRunning) {
   Probe* p = MakeProbe("p");

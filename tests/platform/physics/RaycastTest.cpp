@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/World.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -37,50 +38,69 @@ struct CastCase {
   float distance;
 };
 
-TEST_F(RaycastTest, NearestHitThroughTransformsMasksAndStates) {
-  // Turned a quarter about y, its long local x axis lies along world z: faces at z 8 and 12.
-  Object* near = Box("Near", {0, 0, 10});
-  near->transform().SetLocalEulerAngles({0, 90, 0});
-  near->transform().SetLocalScale({4, 1, 1});
-  Box("Far", {0, 0, 20}, 1);
-  Box("Layered", {5, 0, 10}, 3);
-  Box("Disabled", {-5, 0, 10})->GetComponent<BoxCollider>()->SetEnabled(false);
-  Box("BehindDisabled", {-5, 0, 15});
-  Box("Inactive", {10, 0, 10})->SetActive(false);
-  Object* parent = engine.world().NewObject("Parent");
-  parent->transform().SetLocalPosition({0, 0, 20});
-  parent->transform().SetLocalScale({2, 2, 2});
-  Box("Child", {1, 0, 0}, 0, &parent->transform());  // world box x 1..3, z 19..21
-
-  const Vec3 z(0, 0, 1);
-  const CastCase cases[] = {
-      {"nearest of two", {0, 0, 0}, z, Physics::Infinity, LayerMask::Everything, "Near", 8},
-      {"sideways through the turned box", {3, 0, 10}, {-1, 0, 0}, 100, LayerMask::Everything, "Near", 2.5f},
-      {"unnormalised direction", {0, 0, 0}, {0, 0, 5}, 100, LayerMask::Everything, "Near", 8},
-      {"short of the box", {0, 0, 0}, z, 7.9f, LayerMask::Everything, nullptr, 0},
-      {"just reaching the box", {0, 0, 0}, z, 8.01f, LayerMask::Everything, "Near", 8},
-      {"mask skips the nearer box", {0, 0, 0}, z, 100, LayerMask::Of(1), "Far", 19.5f},
-      {"mask without the layer", {5, 0, 0}, z, 100, LayerMask::Without(LayerMask::Everything, 3), nullptr, 0},
-      {"mask with the layer", {5, 0, 0}, z, 100, LayerMask::Of({2, 3}), "Layered", 9.5f},
-      {"disabled collider is passed through", {-5, 0, 0}, z, 100, LayerMask::Everything, "BehindDisabled", 14.5f},
-      {"inactive object is missed", {10, 0, 0}, z, 100, LayerMask::Everything, nullptr, 0},
-      {"child of a scaled parent", {2, 0, 0}, z, 100, LayerMask::Everything, "Child", 19},
-      {"starting inside a box", {0, 0, 10}, z, 100, LayerMask::Everything, "Far", 9.5f},
-      {"pointing away", {0, 0, 0}, -z, 100, LayerMask::Everything, nullptr, 0},
-      {"nothing mask", {0, 0, 0}, z, 100, LayerMask::Nothing, nullptr, 0},
-  };
-  for (const CastCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    RaycastHit hit;
-    const bool got = Physics::Raycast(Ray(c.origin, c.direction), c.maxDistance, c.mask, hit);
-    ASSERT_EQ(got, c.expected != nullptr);
-    if (!got) continue;
-    EXPECT_EQ(hit.object->name(), c.expected);
-    EXPECT_EQ(hit.collider.Get(), hit.object->GetComponent<BoxCollider>());
-    EXPECT_NEAR(hit.distance, c.distance, 1e-4);
-    EXPECT_NEAR(glm::distance(hit.point, c.origin + glm::normalize(c.direction) * c.distance), 0, 1e-4);
+// The nearest hit through transforms, masks and states, in one scene.
+class NearestHit : public RaycastTest, public ::testing::WithParamInterface<CastCase> {
+ protected:
+  void SetUp() override {
+    RaycastTest::SetUp();
+    // Turned a quarter about y, its long local x axis lies along world z: faces at z 8 and 12.
+    Object* near = Box("Near", {0, 0, 10});
+    near->transform().SetLocalEulerAngles({0, 90, 0});
+    near->transform().SetLocalScale({4, 1, 1});
+    Box("Far", {0, 0, 20}, 1);
+    Box("Layered", {5, 0, 10}, 3);
+    Box("Disabled", {-5, 0, 10})->GetComponent<BoxCollider>()->SetEnabled(false);
+    Box("BehindDisabled", {-5, 0, 15});
+    Box("Inactive", {10, 0, 10})->SetActive(false);
+    Object* parent = engine.world().NewObject("Parent");
+    parent->transform().SetLocalPosition({0, 0, 20});
+    parent->transform().SetLocalScale({2, 2, 2});
+    Box("Child", {1, 0, 0}, 0, &parent->transform());  // world box x 1..3, z 19..21
   }
+};
+
+TEST_P(NearestHit, ThroughTransformsMasksAndStates) {
+  const CastCase& c = GetParam();
+  RaycastHit hit;
+  const bool got = Physics::Raycast(Ray(c.origin, c.direction), c.maxDistance, c.mask, hit);
+  ASSERT_EQ(got, c.expected != nullptr);
+  if (!got) return;
+  EXPECT_EQ(hit.object->name(), c.expected);
+  EXPECT_EQ(hit.collider.Get(), hit.object->GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.distance, c.distance, 1e-4);
+  EXPECT_NEAR(glm::distance(hit.point, c.origin + glm::normalize(c.direction) * c.distance), 0, 1e-4);
 }
+
+const Vec3 kForward(0, 0, 1);
+const CastCase kCastCases[] = {
+    {"nearest of two", {0, 0, 0}, kForward, Physics::Infinity, LayerMask::Everything, "Near", 8},
+    {"sideways through the turned box", {3, 0, 10}, {-1, 0, 0}, 100, LayerMask::Everything, "Near", 2.5f},
+    {"unnormalised direction", {0, 0, 0}, {0, 0, 5}, 100, LayerMask::Everything, "Near", 8},
+    {"short of the box", {0, 0, 0}, kForward, 7.9f, LayerMask::Everything, nullptr, 0},
+    {"just reaching the box", {0, 0, 0}, kForward, 8.01f, LayerMask::Everything, "Near", 8},
+    {"mask skips the nearer box", {0, 0, 0}, kForward, 100, LayerMask::Of(1), "Far", 19.5f},
+    {"mask without the layer",
+     {5, 0, 0},
+     kForward,
+     100,
+     LayerMask::Without(LayerMask::Everything, 3),
+     nullptr,
+     0},
+    {"mask with the layer", {5, 0, 0}, kForward, 100, LayerMask::Of({2, 3}), "Layered", 9.5f},
+    {"disabled collider is passed through",
+     {-5, 0, 0},
+     kForward,
+     100,
+     LayerMask::Everything,
+     "BehindDisabled",
+     14.5f},
+    {"inactive object is missed", {10, 0, 0}, kForward, 100, LayerMask::Everything, nullptr, 0},
+    {"child of a scaled parent", {2, 0, 0}, kForward, 100, LayerMask::Everything, "Child", 19},
+    {"starting inside a box", {0, 0, 10}, kForward, 100, LayerMask::Everything, "Far", 9.5f},
+    {"pointing away", {0, 0, 0}, -kForward, 100, LayerMask::Everything, nullptr, 0},
+    {"nothing mask", {0, 0, 0}, kForward, 100, LayerMask::Nothing, nullptr, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NearestHit, ::testing::ValuesIn(kCastCases), test::NameOfCase());
 
 TEST_F(RaycastTest, HitNormalFacesTheRayInWorldSpace) {
   Object* o = Box("Turned", {0, 0, 0});

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/scene/World.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -84,29 +85,39 @@ TEST_F(AuthoringTest, SceneFieldsReachTheComponents) {
   EXPECT_EQ(written["materials"][0]["textures"]["_BaseMap"], "sprites/cell.png");
 }
 
-TEST_F(AuthoringTest, BadValuesNameTheirPlace) {
-  struct Case {
-    const char* scene;
-    const char* fault;
-  } cases[] = {
-      {R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": "Cone"}]}]})",
-       "/objects/0/components/0/mesh: expected one of MeshKind"},
-      {R"({"objects": [{"components": [{"type": "MeshRenderer", "materials": ["materials/none.material.json"]}]}]})",
-       "cannot be opened"},
-      {R"({"objects": [{"components": [{"type": "Animator", "states": [{"motion": "Fly"}]}]}]})",
-       "/objects/0/components/0/states/0/motion: expected one of Motion (Scroll, Spin, Bob)"},
-      {R"({"objects": [{"components": [{"type": "Camera", "fov": 60}]}]})", "Camera has no field \"fov\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scene);
-    try {
-      Load(c.scene);
-      ADD_FAILURE() << "no error";
-    } catch (const SceneError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
-    }
+struct BadValue {
+  const char* name;
+  const char* scene;
+  const char* fault;
+};
+
+class BadValues : public AuthoringTest, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(BadValues, NameTheirPlace) {
+  try {
+    Load(GetParam().scene);
+    ADD_FAILURE() << "no error";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().fault), std::string::npos) << e.what();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadValues,
+    ::testing::Values(
+        BadValue{"unknown mesh",
+                 R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": "Cone"}]}]})",
+                 "/objects/0/components/0/mesh: expected one of MeshKind"},
+        BadValue{
+            "missing material",
+            R"({"objects": [{"components": [{"type": "MeshRenderer", "materials": ["materials/none.material.json"]}]}]})",
+            "cannot be opened"},
+        BadValue{"unknown motion",
+                 R"({"objects": [{"components": [{"type": "Animator", "states": [{"motion": "Fly"}]}]}]})",
+                 "/objects/0/components/0/states/0/motion: expected one of Motion (Scroll, Spin, Bob)"},
+        BadValue{"unknown field", R"({"objects": [{"components": [{"type": "Camera", "fov": 60}]}]})",
+                 "Camera has no field \"fov\""}),
+    test::NameOfCase());
 
 }  // namespace
 }  // namespace cr

@@ -9,6 +9,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -40,29 +41,34 @@ TEST_F(MaterialTest, ReadsTheMaterialFile) {
   EXPECT_NEAR(glass->color().a, 128 / 255.0f, 1e-6);  // "_Color" when there is no "_BaseColor"
 }
 
-TEST_F(MaterialTest, BadFilesNameTheFileAndTheFault) {
-  struct Case {
-    const char* file;
-    const char* fault;
-  } cases[] = {
-      {"bad-shader.material.json", "/shader: expected one of Shader (lit, unlit, transparent)"},
-      {"missing-texture.material.json", "/textures/_BaseMap: the texture \"sprites/none.png\" does not exist"},
-      {"broken.material.json", "not valid JSON"},
-      {"absent.material.json", "cannot be opened"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string path = DataDir + "/materials/" + c.file;
-    try {
-      Material::LoadFromFile(path);
-      ADD_FAILURE() << "no error";
-    } catch (const SceneError& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(path), std::string::npos) << what;
-      EXPECT_NE(what.find(c.fault), std::string::npos) << what;
-    }
+struct BadFile {
+  const char* name;  // the file, under materials/
+  const char* fault;
+};
+
+class BadFiles : public MaterialTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFiles, NameTheFileAndTheFault) {
+  const std::string path = DataDir + "/materials/" + GetParam().name;
+  try {
+    Material::LoadFromFile(path);
+    ADD_FAILURE() << "no error";
+  } catch (const SceneError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(path), std::string::npos) << what;
+    EXPECT_NE(what.find(GetParam().fault), std::string::npos) << what;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFiles,
+    ::testing::Values(BadFile{"bad-shader.material.json",
+                              "/shader: expected one of Shader (lit, unlit, transparent)"},
+                      BadFile{"missing-texture.material.json",
+                              "/textures/_BaseMap: the texture \"sprites/none.png\" does not exist"},
+                      BadFile{"broken.material.json", "not valid JSON"},
+                      BadFile{"absent.material.json", "cannot be opened"}),
+    test::NameOfCase());
 
 TEST_F(MaterialTest, ACloneIsIndependentOfItsSource) {
   auto shared = Material::LoadFromFile(DataDir + "/materials/cell.material.json");

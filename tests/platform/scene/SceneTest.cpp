@@ -6,6 +6,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Harness.h"
 #include "platform/testing/TempFolder.h"
 
@@ -141,73 +142,90 @@ struct BadScene {
   const char* message;  // part of the error
 };
 
-TEST_F(SceneTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
-  const std::vector<BadScene> cases = {
-      {"not json", "{\"objects\": [", "not valid JSON"},
-      {"no objects", "{}", "at /: expected a scene"},
-      {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
-       "at /objects/0/components/0/type: unknown component type \"Nope\""},
-      {"wrong kind", R"({"objects": [{"components": [{"type": "SceneProbe", "values": [1, "x"]}]}]})",
-       "at /objects/0/components/0/values/1: expected an integer, got \"x\""},
-      {"unknown enum", R"({"objects": [{"components": [{"type": "SceneProbe", "kind": "Huge"}]}]})",
-       "expected one of ProbeKind (Narrow, Wide)"},
-      {"unknown field", R"({"objects": [{"components": [{"type": "SceneProbe", "colour": 1}]}]})",
-       "SceneProbe has no field \"colour\""},
-      {"dangling ref", R"({"objects": [{"components": [{"type": "SceneProbe", "target": "#9"}]}]})",
-       "at /objects/0/components/0/target: the reference \"#9\" names no object of this file"},
-      {"escaping template", R"({"objects": [{"template": "../../secret.json"}]})", "leaves the asset folder"},
-      {"missing template", R"({"objects": [{"template": "templates/none.json"}]})", "cannot be opened"},
-      {"bad override", R"({"objects": [{"template": "templates/holder.json", "set": {"Nope/Path:SceneProbe": {}}}]})",
-       "the template has no child \"Nope/Path\""},
-  };
-  for (const BadScene& c : cases) {
-    const std::string path = std::string(CELLRALLY_TEST_DATA_DIR) + "/bad.json";
-    std::ofstream(path) << c.json;
-    h.log().Clear();
-    EXPECT_FALSE(h.LoadScene("bad.json")) << c.name;
-    ASSERT_FALSE(h.log().Lines().empty()) << c.name;
-    const std::string& err = h.log().Lines().back().text;
-    EXPECT_NE(err.find("bad.json"), std::string::npos) << c.name << ": " << err;
-    EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
-    std::remove(path.c_str());
-  }
+class BadSceneFiles : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadSceneFiles, NameTheFileThePathAndWhatWasExpected) {
+  const BadScene& c = GetParam();
+  // A file of its own: the cases may run side by side.
+  const std::string file = "bad-" + test::CaseName(c.name) + ".json";
+  const std::string path = std::string(CELLRALLY_TEST_DATA_DIR) + "/" + file;
+  std::ofstream(path) << c.json;
+  EXPECT_FALSE(h.LoadScene(file));
+  std::remove(path.c_str());
+  ASSERT_FALSE(h.log().Lines().empty());
+  const std::string& err = h.log().Lines().back().text;
+  EXPECT_NE(err.find(file), std::string::npos) << err;
+  EXPECT_NE(err.find(c.message), std::string::npos) << err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFiles,
+    ::testing::ValuesIn(std::vector<BadScene>{
+        {"not json", "{\"objects\": [", "not valid JSON"},
+        {"no objects", "{}", "at /: expected a scene"},
+        {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+         "at /objects/0/components/0/type: unknown component type \"Nope\""},
+        {"wrong kind", R"({"objects": [{"components": [{"type": "SceneProbe", "values": [1, "x"]}]}]})",
+         "at /objects/0/components/0/values/1: expected an integer, got \"x\""},
+        {"unknown enum", R"({"objects": [{"components": [{"type": "SceneProbe", "kind": "Huge"}]}]})",
+         "expected one of ProbeKind (Narrow, Wide)"},
+        {"unknown field", R"({"objects": [{"components": [{"type": "SceneProbe", "colour": 1}]}]})",
+         "SceneProbe has no field \"colour\""},
+        {"dangling ref", R"({"objects": [{"components": [{"type": "SceneProbe", "target": "#9"}]}]})",
+         "at /objects/0/components/0/target: the reference \"#9\" names no object of this file"},
+        {"escaping template", R"({"objects": [{"template": "../../secret.json"}]})",
+         "leaves the asset folder"},
+        {"missing template", R"({"objects": [{"template": "templates/none.json"}]})", "cannot be opened"},
+        {"bad override",
+         R"({"objects": [{"template": "templates/holder.json", "set": {"Nope/Path:SceneProbe": {}}}]})",
+         "the template has no child \"Nope/Path\""},
+    }),
+    test::NameOfCase());
 
 // A build list entry is checked when the list is read, against build.json and its place
 // in it; a scene path given directly is checked when it is loaded, and named itself.
-TEST(SceneManagerTest, BadScenePathsNameWhereTheyCameFrom) {
-  struct Case {
-    const char* what;
-    const char* buildList;
-    std::vector<std::string> inError;
-  };
-  const Case cases[] = {
-      {"escaping entry", R"({"scenes": ["scenes/boot.json", "../outside.json"]})",
-       {"build.json: at /scenes/1: the asset path \"../outside.json\" leaves the asset folder"}},
-      {"absolute entry", R"({"scenes": ["/tmp/boot.json"]})",
-       {"build.json: at /scenes/0: the asset path \"/tmp/boot.json\" must be relative"}},
-      {"empty list", R"({"scenes": []})", {"build.json", "the build list is empty"}},
-      {"not a list", R"({"scenes": "boot.json"})", {"build.json: at /scenes: expected"}},
-      {"no scenes", R"([])", {"build.json: at /: expected {\"scenes\": [paths]}"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::TempFolder assets;
-    std::ofstream(assets / "build.json") << c.buildList;
-    testing::Harness h(assets.Path().string());
-    try {
-      h.LoadBuildList();
-      ADD_FAILURE() << "read";
-    } catch (const SceneError& e) {
-      for (const std::string& part : c.inError) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-    }
-  }
+struct BadBuildList {
+  const char* name;
+  const char* buildList;
+  std::vector<std::string> inError;
+};
 
+class BadBuildLists : public ::testing::TestWithParam<BadBuildList> {};
+
+TEST_P(BadBuildLists, NameTheEntryAndItsPlace) {
+  test::TempFolder assets;
+  std::ofstream(assets / "build.json") << GetParam().buildList;
+  testing::Harness h(assets.Path().string());
+  try {
+    h.LoadBuildList();
+    ADD_FAILURE() << "read";
+  } catch (const SceneError& e) {
+    for (const std::string& part : GetParam().inError)
+      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBuildLists,
+    ::testing::Values(
+        BadBuildList{
+            "escaping entry",
+            R"({"scenes": ["scenes/boot.json", "../outside.json"]})",
+            {"build.json: at /scenes/1: the asset path \"../outside.json\" leaves the asset folder"}},
+        BadBuildList{"absolute entry",
+                     R"({"scenes": ["/tmp/boot.json"]})",
+                     {"build.json: at /scenes/0: the asset path \"/tmp/boot.json\" must be relative"}},
+        BadBuildList{"empty list", R"({"scenes": []})", {"build.json", "the build list is empty"}},
+        BadBuildList{"not a list", R"({"scenes": "boot.json"})", {"build.json: at /scenes: expected"}},
+        BadBuildList{"no scenes", R"([])", {"build.json: at /: expected {\"scenes\": [paths]}"}}),
+    test::NameOfCase());
+
+TEST(SceneManagerTest, AScenePathGivenDirectlyIsCheckedWhenItLoads) {
   testing::Harness h(CELLRALLY_TEST_DATA_DIR);
   EXPECT_FALSE(h.LoadScene("../../secret.scene.json"));
   EXPECT_EQ(h.log().Lines().back().text,
-            "scene not loaded: ../../secret.scene.json: at /: the asset path \"../../secret.scene.json\" leaves the "
-            "asset folder");
+            "scene not loaded: ../../secret.scene.json: at /: the asset path \"../../secret.scene.json\" "
+            "leaves the asset folder");
 }
 
 TEST_F(SceneTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
