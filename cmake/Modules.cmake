@@ -93,7 +93,8 @@ function(cellrally_test_folder dir)
     CELLRALLY_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     CELLRALLY_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${dir}/data")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # A named case is listed as "Suite.Test/Name", without the bytes of its row.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "CELLRALLY_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 
