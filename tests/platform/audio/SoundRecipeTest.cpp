@@ -10,6 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioError.h"
 #include "platform/audio/SoundRecipe.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -161,69 +162,90 @@ TEST(SoundRecipe, NameComesFromTheRecipeOrTheFile) {
   EXPECT_EQ(AudioClip::FromRecipe(json{{"notes", notes}}, "sounds/zap.sound.json").Name(), "zap");
 }
 
-TEST(NoteFrequency, ReadsNoteNames) {
-  const std::pair<const char*, double> good[] = {{"A4", 440},      {"A3", 220},      {"A5", 880},
-                                                 {"C4", 261.6256}, {"C#4", 277.1826}, {"Db4", 277.1826},
-                                                 {"B3", 246.9417}, {"Bb3", 233.0819}, {"C-1", 8.1758},
-                                                 {"G9", 12543.85}};
-  for (const auto& [name, hz] : good) EXPECT_NEAR(NoteFrequency(name).value_or(0), hz, 0.01) << name;
-  for (const char* bad : {"", "A", "H4", "a4", "A#", "A10", "A4x", "#4", "C--1"})
-    EXPECT_FALSE(NoteFrequency(bad).has_value()) << bad;
+struct NoteCase {
+  const char* name;
+  const char* note;
+  double hz;  // 0: not a note name
+};
+
+class NoteFrequencies : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(NoteFrequencies, ReadNoteNames) {
+  const NoteCase& c = GetParam();
+  if (c.hz == 0)
+    EXPECT_FALSE(NoteFrequency(c.note).has_value());
+  else
+    EXPECT_NEAR(NoteFrequency(c.note).value_or(0), c.hz, 0.01);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Notes, NoteFrequencies,
+    ::testing::Values(NoteCase{"A4", "A4", 440}, NoteCase{"A3", "A3", 220}, NoteCase{"A5", "A5", 880},
+                      NoteCase{"C4", "C4", 261.6256}, NoteCase{"C sharp 4", "C#4", 277.1826},
+                      NoteCase{"D flat 4", "Db4", 277.1826}, NoteCase{"B3", "B3", 246.9417},
+                      NoteCase{"B flat 3", "Bb3", 233.0819}, NoteCase{"C of octave minus 1", "C-1", 8.1758},
+                      NoteCase{"G9", "G9", 12543.85}, NoteCase{"empty", "", 0}, NoteCase{"no octave", "A", 0},
+                      NoteCase{"H is no note", "H4", 0}, NoteCase{"lower case", "a4", 0},
+                      NoteCase{"sharp without octave", "A#", 0}, NoteCase{"octave 10", "A10", 0},
+                      NoteCase{"trailing letter", "A4x", 0}, NoteCase{"sharp alone", "#4", 0},
+                      NoteCase{"two minus signs", "C--1", 0}),
+    test::NameOfCase());
+
 struct BadRecipe {
+  const char* name;
   const char* recipe;
   const char* message;  // after "bad.sound.json: "
 };
 
-TEST(SoundRecipe, BadValuesNameTheFileAndTheirPath) {
-  const BadRecipe cases[] = {
-      {R"([1, 2])", "top level: must be an object, got [1,2]"},
-      {R"({"name": "X"})", "top level: needs \"notes\", a list of notes"},
-      {R"({"notes": []})", "/notes: must be a list of at least one note, got []"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1}], "peek": 0.5})", "/peek: unknown key"},
-      {R"({"peak": 2, "notes": [{"wave": "sine", "freq": 440, "duration": 0.1}]})", "/peak: must be in (0, 1], got 2"},
-      {R"({"name": "", "notes": [{"wave": "sine", "freq": 440, "duration": 0.1}]})", "/name: must not be empty"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1}, 7]})", "/notes/1: must be an object, got 7"},
-      {R"({"notes": [{"freq": 440, "duration": 0.1}]})", "/notes/0: needs \"wave\""},
-      {R"({"notes": [{"wave": "sinus", "freq": 440, "duration": 0.1}]})",
-       "/notes/0/wave: \"sinus\" is not a waveform (sine, square, triangle, saw, noise)"},
-      {R"({"notes": [{"wave": 3, "freq": 440, "duration": 0.1}]})", "/notes/0/wave: must be a string, got 3"},
-      {R"({"notes": [{"wave": "sine", "freq": 440}]})", "/notes/0: needs \"duration\""},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0}]})", "/notes/0/duration: must be in (0, 10], got 0"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": "long"}]})",
-       "/notes/0/duration: must be a number in (0, 10], got \"long\""},
-      {R"({"notes": [{"wave": "sine", "duration": 0.1}]})", "/notes/0: needs \"freq\" (Hz) or \"note\""},
-      {R"({"notes": [{"wave": "sine", "freq": 5, "duration": 0.1}]})", "/notes/0/freq: must be in [20, 20000], got 5"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "note": "A4", "duration": 0.1}]})",
-       "/notes/0: give \"freq\" or \"note\", not both"},
-      {R"({"notes": [{"wave": "sine", "note": "H2", "duration": 0.1}]})", "/notes/0/note: \"H2\" is not a note name"},
-      {R"({"notes": [{"wave": "noise", "toFreq": 900, "duration": 0.1}]})", "/notes/0: a sweep end needs a start"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "sweep": "log"}]})",
-       "/notes/0/sweep: \"log\" is not a sweep (exp, linear)"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "volume": 1.5}]})", "/notes/0/volume: must be in"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1}, {"wave": "sine", "freq": 440, "duration": 0.1, "envelope": {"sustain": -1}}]})",
-       "/notes/1/envelope/sustain: must be in [0, 1], got -1"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "envelope": {"atack": 0.1}}]})",
-       "/notes/0/envelope/atack: unknown key (known: attack, decay, sustain, release)"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "envelope": 0.1}]})",
-       "/notes/0/envelope: must be an object, got 0.1"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "vibrato": {"rate": 100}}]})",
-       "/notes/0/vibrato/rate: must be in [0, 50], got 100"},
-      {R"({"notes": [{"wave": "noise", "duration": 0.1, "seed": 1.5}]})", "/notes/0/seed: must be a whole number >= 0"},
-      {R"({"notes": [{"wave": "sine", "freq": 440, "start": 9, "duration": 2}]})", "/notes/0: ends at"},
-  };
-  for (const BadRecipe& c : cases) {
-    SCOPED_TRACE(c.recipe);
-    try {
-      AudioClip::FromRecipe(json::parse(c.recipe), "bad.sound.json");
-      ADD_FAILURE() << "accepted a bad recipe";
-    } catch (const AudioError& e) {
-      const std::string expected = std::string("bad.sound.json: ") + c.message;
-      EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected);
-    }
+class BadRecipes : public ::testing::TestWithParam<BadRecipe> {};
+
+TEST_P(BadRecipes, NameTheFileAndTheirPath) {
+  try {
+    AudioClip::FromRecipe(json::parse(GetParam().recipe), "bad.sound.json");
+    ADD_FAILURE() << "accepted a bad recipe";
+  } catch (const AudioError& e) {
+    const std::string expected = std::string("bad.sound.json: ") + GetParam().message;
+    EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Recipes, BadRecipes,
+                         ::testing::Values(
+      BadRecipe{"not an object", R"([1, 2])", "top level: must be an object, got [1,2]"},
+      BadRecipe{"no notes", R"({"name": "X"})", "top level: needs \"notes\", a list of notes"},
+      BadRecipe{"empty notes", R"({"notes": []})", "/notes: must be a list of at least one note, got []"},
+      BadRecipe{"unknown key", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1}], "peek": 0.5})", "/peek: unknown key"},
+      BadRecipe{"peak above 1", R"({"peak": 2, "notes": [{"wave": "sine", "freq": 440, "duration": 0.1}]})", "/peak: must be in (0, 1], got 2"},
+      BadRecipe{"empty name", R"({"name": "", "notes": [{"wave": "sine", "freq": 440, "duration": 0.1}]})", "/name: must not be empty"},
+      BadRecipe{"note not an object", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1}, 7]})", "/notes/1: must be an object, got 7"},
+      BadRecipe{"note without wave", R"({"notes": [{"freq": 440, "duration": 0.1}]})", "/notes/0: needs \"wave\""},
+      BadRecipe{"unknown waveform", R"({"notes": [{"wave": "sinus", "freq": 440, "duration": 0.1}]})",
+       "/notes/0/wave: \"sinus\" is not a waveform (sine, square, triangle, saw, noise)"},
+      BadRecipe{"waveform not a string", R"({"notes": [{"wave": 3, "freq": 440, "duration": 0.1}]})", "/notes/0/wave: must be a string, got 3"},
+      BadRecipe{"note without duration", R"({"notes": [{"wave": "sine", "freq": 440}]})", "/notes/0: needs \"duration\""},
+      BadRecipe{"zero duration", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0}]})", "/notes/0/duration: must be in (0, 10], got 0"},
+      BadRecipe{"duration not a number", R"({"notes": [{"wave": "sine", "freq": 440, "duration": "long"}]})",
+       "/notes/0/duration: must be a number in (0, 10], got \"long\""},
+      BadRecipe{"note without frequency", R"({"notes": [{"wave": "sine", "duration": 0.1}]})", "/notes/0: needs \"freq\" (Hz) or \"note\""},
+      BadRecipe{"frequency too low", R"({"notes": [{"wave": "sine", "freq": 5, "duration": 0.1}]})", "/notes/0/freq: must be in [20, 20000], got 5"},
+      BadRecipe{"frequency and note", R"({"notes": [{"wave": "sine", "freq": 440, "note": "A4", "duration": 0.1}]})",
+       "/notes/0: give \"freq\" or \"note\", not both"},
+      BadRecipe{"unknown note name", R"({"notes": [{"wave": "sine", "note": "H2", "duration": 0.1}]})", "/notes/0/note: \"H2\" is not a note name"},
+      BadRecipe{"sweep end without start", R"({"notes": [{"wave": "noise", "toFreq": 900, "duration": 0.1}]})", "/notes/0: a sweep end needs a start"},
+      BadRecipe{"unknown sweep", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "sweep": "log"}]})",
+       "/notes/0/sweep: \"log\" is not a sweep (exp, linear)"},
+      BadRecipe{"volume above 1", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "volume": 1.5}]})", "/notes/0/volume: must be in"},
+      BadRecipe{"negative sustain", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1}, {"wave": "sine", "freq": 440, "duration": 0.1, "envelope": {"sustain": -1}}]})",
+       "/notes/1/envelope/sustain: must be in [0, 1], got -1"},
+      BadRecipe{"unknown envelope key", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "envelope": {"atack": 0.1}}]})",
+       "/notes/0/envelope/atack: unknown key (known: attack, decay, sustain, release)"},
+      BadRecipe{"envelope not an object", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "envelope": 0.1}]})",
+       "/notes/0/envelope: must be an object, got 0.1"},
+      BadRecipe{"vibrato too fast", R"({"notes": [{"wave": "sine", "freq": 440, "duration": 0.1, "vibrato": {"rate": 100}}]})",
+       "/notes/0/vibrato/rate: must be in [0, 50], got 100"},
+      BadRecipe{"seed not whole", R"({"notes": [{"wave": "noise", "duration": 0.1, "seed": 1.5}]})", "/notes/0/seed: must be a whole number >= 0"},
+      BadRecipe{"note past the end", R"({"notes": [{"wave": "sine", "freq": 440, "start": 9, "duration": 2}]})", "/notes/0: ends at"}),
+                         test::NameOfCase());
 
 TEST(SoundRecipe, LoadingNamesTheFileOfUnreadableRecipes) {
   test::ScratchDir dir;

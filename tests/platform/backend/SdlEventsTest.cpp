@@ -6,6 +6,7 @@
 #include "platform/backend/SdlEvents.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Component.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Harness.h"
 
 namespace cr::testing {
@@ -73,18 +74,29 @@ TEST(SdlEvents, TouchesAreNumberedFromZeroAndTheirMadeUpClicksDropped) {
   EXPECT_TRUE(sawZero);
 }
 
-TEST(SdlEvents, KeysMapToTheGamesKeysAndRepeatsAreIgnored) {
-  struct Case {
-    SDL_Keycode sdl;
-    KeyCode key;
-  };
-  const Case cases[] = {{SDLK_UP, KeyCode::UpArrow},     {SDLK_DOWN, KeyCode::DownArrow},
-                        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
-                        {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_KP_ENTER, KeyCode::Return},
-                        {SDLK_7, KeyCode::Alpha7},       {SDLK_q, KeyCode::Q},
-                        {SDLK_F5, KeyCode::None}};
-  for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
+struct KeyCase {
+  const char* name;
+  SDL_Keycode sdl;
+  KeyCode key;
+};
 
+class SdlKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SdlKeys, MapToTheGamesKeys) { EXPECT_EQ(KeyFromSdl(GetParam().sdl), GetParam().key); }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SdlKeys,
+                         ::testing::Values(KeyCase{"up", SDLK_UP, KeyCode::UpArrow},
+                                           KeyCase{"down", SDLK_DOWN, KeyCode::DownArrow},
+                                           KeyCase{"left", SDLK_LEFT, KeyCode::LeftArrow},
+                                           KeyCase{"right", SDLK_RIGHT, KeyCode::RightArrow},
+                                           KeyCase{"escape", SDLK_ESCAPE, KeyCode::Escape},
+                                           KeyCase{"keypad enter", SDLK_KP_ENTER, KeyCode::Return},
+                                           KeyCase{"digit 7", SDLK_7, KeyCode::Alpha7},
+                                           KeyCase{"letter q", SDLK_q, KeyCode::Q},
+                                           KeyCase{"F5 is not one", SDLK_F5, KeyCode::None}),
+                         test::NameOfCase());
+
+TEST(SdlEvents, KeysReachTheGameAndRepeatsAreIgnored) {
   Harness h;
   SdlEvents events(nullptr, 960);
   events.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT), h.engine());

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/store/DataDir.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/TempFolder.h"
 
 namespace cr {
 namespace {
@@ -47,33 +48,34 @@ class DataDirTest : public ::testing::Test {
   TempFolder dir;
 };
 
-TEST_F(DataDirTest, ResolvesOverrideThenXdgThenHome) {
-  struct Case {
-    const char* name;
-    const char* overrideDir;  // nullptr: none
-    const char* xdg;          // nullptr: unset
-    fs::path expected;
-  };
-  const fs::path cwd = fs::current_path();
-  const std::vector<Case> cases = {
-      {"override wins", "/games/saves", "/xdg", "/games/saves"},
-      {"relative override is made absolute", "saves", "/xdg", cwd / "saves"},
-      {"override is normalised", "/games/x/../saves", nullptr, "/games/saves"},
-      {"xdg", nullptr, "/xdg", "/xdg/cellrally"},
-      {"xdg unset", nullptr, nullptr, "/home/player/.local/share/cellrally"},
-      {"xdg empty", nullptr, "", "/home/player/.local/share/cellrally"},
-      {"xdg relative is ignored", nullptr, "data", "/home/player/.local/share/cellrally"},
-  };
+struct FolderCase {
+  const char* name;
+  const char* overrideDir;  // nullptr: none
+  const char* xdg;          // nullptr: unset
+  const char* expected;     // relative: to the working folder
+};
+
+class DataDirResolve : public DataDirTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(DataDirResolve, TakesTheOverrideThenXdgThenHome) {
+  const FolderCase& c = GetParam();
   EnvVar home("HOME", "/home/player");
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EnvVar xdg("XDG_DATA_HOME", c.xdg);
-    DataDir::ClearOverride();
-    if (c.overrideDir) DataDir::SetOverride(c.overrideDir);
-    EXPECT_EQ(DataDir::HasOverride(), c.overrideDir != nullptr);
-    EXPECT_EQ(DataDir::Resolve(), c.expected);
-  }
+  EnvVar xdg("XDG_DATA_HOME", c.xdg);
+  if (c.overrideDir) DataDir::SetOverride(c.overrideDir);
+  EXPECT_EQ(DataDir::HasOverride(), c.overrideDir != nullptr);
+  EXPECT_EQ(DataDir::Resolve(), fs::current_path() / c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataDirResolve,
+    ::testing::Values(FolderCase{"override wins", "/games/saves", "/xdg", "/games/saves"},
+                      FolderCase{"relative override is made absolute", "saves", "/xdg", "saves"},
+                      FolderCase{"override is normalised", "/games/x/../saves", nullptr, "/games/saves"},
+                      FolderCase{"xdg", nullptr, "/xdg", "/xdg/cellrally"},
+                      FolderCase{"xdg unset", nullptr, nullptr, "/home/player/.local/share/cellrally"},
+                      FolderCase{"xdg empty", nullptr, "", "/home/player/.local/share/cellrally"},
+                      FolderCase{"xdg relative is ignored", nullptr, "data", "/home/player/.local/share/cellrally"}),
+    test::NameOfCase());
 
 TEST_F(DataDirTest, EnsureCreatesTheFolderAndItsParents) {
   const fs::path target = dir / "a" / "b" / "cellrally";

@@ -5,6 +5,7 @@
 
 #include "TweenFixture.h"
 #include "platform/core/Random.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -62,39 +63,47 @@ struct JumpTrace {
   float Min() const { return *std::min_element(rise.begin(), rise.end()); }
 };
 
-TEST_F(TransformTweens, JumpLandsOnItsEndAtItsDurationAndPeaksAtItsPower) {
-  struct Case {
-    float power;
-    int jumps;
-    Ease ease;
-  };
-  for (const Case& c : {Case{2, 1, Ease::Linear}, Case{1.5f, 3, Ease::OutQuad}, Case{-1, 1, Ease::InOutCirc}}) {
-    SCOPED_TRACE(c.jumps);
-    const Vec3 start(0, 1, 0), end(3, 2, -1);
-    Transform& t = MakeAt(start);
-    JumpTrace trace;
-    bool landed = false;
-    TweenRef jump = Tweens::DoJump(t, end, c.power, c.jumps, 0.6f).SetEase(c.ease);
-    jump.OnUpdate([&] {
-      // The line's height at the same way along: x goes from 0 to 3 with the ease.
-      const float along = t.position().x / 3;
-      trace.rise.push_back(t.position().y - (start.y + (end.y - start.y) * along));
-    });
-    jump.OnComplete([&] { landed = true; });
-    Run(0.59);
-    EXPECT_FALSE(landed);
-    Run(0.01);
-    EXPECT_TRUE(landed);
-    ExpectNear(t.position(), end, 0);
-    if (c.power > 0) {
-      EXPECT_NEAR(trace.Max(), c.power, 0.05f * c.power);
-      EXPECT_GE(trace.Min(), -1e-4f);
-    } else {
-      EXPECT_NEAR(trace.Min(), c.power, 0.05f);
-      EXPECT_LE(trace.Max(), 1e-4f);
-    }
+struct JumpCase {
+  const char* name;
+  float power;
+  int jumps;
+  Ease ease;
+};
+
+class Jump : public TweenTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(Jump, LandsOnItsEndAtItsDurationAndPeaksAtItsPower) {
+  const JumpCase& c = GetParam();
+  const Vec3 start(0, 1, 0), end(3, 2, -1);
+  Transform& t = MakeAt(start);
+  JumpTrace trace;
+  bool landed = false;
+  TweenRef jump = Tweens::DoJump(t, end, c.power, c.jumps, 0.6f).SetEase(c.ease);
+  jump.OnUpdate([&] {
+    // The line's height at the same way along: x goes from 0 to 3 with the ease.
+    const float along = t.position().x / 3;
+    trace.rise.push_back(t.position().y - (start.y + (end.y - start.y) * along));
+  });
+  jump.OnComplete([&] { landed = true; });
+  Run(0.59);
+  EXPECT_FALSE(landed);
+  Run(0.01);
+  EXPECT_TRUE(landed);
+  ExpectNear(t.position(), end, 0);
+  if (c.power > 0) {
+    EXPECT_NEAR(trace.Max(), c.power, 0.05f * c.power);
+    EXPECT_GE(trace.Min(), -1e-4f);
+  } else {
+    EXPECT_NEAR(trace.Min(), c.power, 0.05f);
+    EXPECT_LE(trace.Max(), 1e-4f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Jump,
+                         ::testing::Values(JumpCase{"one hop", 2, 1, Ease::Linear},
+                                           JumpCase{"three hops eased", 1.5f, 3, Ease::OutQuad},
+                                           JumpCase{"downward", -1, 1, Ease::InOutCirc}),
+                         test::NameOfCase());
 
 TEST_F(TransformTweens, JumpsTouchTheLineBetweenHops) {
   Transform& t = MakeAt({0, 0, 0});
@@ -163,39 +172,43 @@ TEST_F(TransformTweens, UniformAndPerAxisScale) {
   ExpectNear(t.localScale(), {4, 2, 3});
 }
 
-TEST_F(TransformTweens, ShakeStaysWithinItsStrengthAndEndsWhereItBegan) {
-  struct Case {
-    Vec3 strength;
-    Tweens::ShakeSettings settings;
-  };
-  const Case cases[] = {
-      {Vec3(0.5f), {}},
-      {Vec3(1, 0, 0), {20, 45, false, false}},
-      {Vec3(3), {10, 90, true, true}},
-  };
+struct ShakeCase {
+  const char* name;
+  Vec3 strength;
+  Tweens::ShakeSettings settings;
+};
+
+class Shake : public TweenTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(Shake, StaysWithinItsStrengthAndEndsWhereItBegan) {
+  const ShakeCase& c = GetParam();
   Random::Seed(7);
-  for (const Case& c : cases) {
-    const Vec3 start(1.25f, -2.5f, 0.75f);
-    Transform& t = MakeAt(start);
-    float farthest = 0;
-    bool snapped = true;
-    Tweens::DoShakePosition(t, 0.5f, c.strength, c.settings).OnUpdate([&] {
-      const Vec3 p = t.localPosition();
-      for (int i = 0; i < 3; ++i) {
-        EXPECT_LE(std::abs(p[i] - start[i]), c.strength[i] + (c.settings.snapping ? 1.0f : 1e-4f));
-        snapped = snapped && p[i] == std::round(p[i]);
-      }
-      farthest = std::max(farthest, glm::length(p - start));
-    });
-    Run(0.49);
-    EXPECT_GT(farthest, 0.1f) << "it shook";
-    if (c.settings.snapping) {
-      EXPECT_TRUE(snapped) << "snapping keeps to whole units";
+  const Vec3 start(1.25f, -2.5f, 0.75f);
+  Transform& t = MakeAt(start);
+  float farthest = 0;
+  bool snapped = true;
+  Tweens::DoShakePosition(t, 0.5f, c.strength, c.settings).OnUpdate([&] {
+    const Vec3 p = t.localPosition();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(std::abs(p[i] - start[i]), c.strength[i] + (c.settings.snapping ? 1.0f : 1e-4f));
+      snapped = snapped && p[i] == std::round(p[i]);
     }
-    Run(0.01);
-    EXPECT_EQ(t.localPosition(), start) << "exactly where it began";
+    farthest = std::max(farthest, glm::length(p - start));
+  });
+  Run(0.49);
+  EXPECT_GT(farthest, 0.1f) << "it shook";
+  if (c.settings.snapping) {
+    EXPECT_TRUE(snapped) << "snapping keeps to whole units";
   }
+  Run(0.01);
+  EXPECT_EQ(t.localPosition(), start) << "exactly where it began";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Shake,
+                         ::testing::Values(ShakeCase{"defaults", Vec3(0.5f), {}},
+                                           ShakeCase{"one axis without fading", Vec3(1, 0, 0), {20, 45, false, false}},
+                                           ShakeCase{"snapping", Vec3(3), {10, 90, true, true}}),
+                         test::NameOfCase());
 
 TEST_F(TransformTweens, FadingShakeSwingsLessAtTheEnd) {
   Random::Seed(3);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "platform/testing/CaseName.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
@@ -27,59 +28,57 @@ TEST_F(HitTestTest, TheHigherCanvasSortingOrderGetsThePressWhateverTheCreationOr
   EXPECT_EQ(clicks, (std::vector<std::string>{"High button", "Low button"}));
 }
 
-TEST_F(HitTestTest, WhatLiesOnTopDecidesWhetherTheButtonBelowGetsThePress) {
-  struct Case {
-    const char* name;
-    std::function<void(Object* top, Button* topButton)> setUp;
-    std::vector<std::string> clicks;
-    bool overUi;
-  };
-  const std::vector<Case> cases = {
-      {"an interactable button on top", [](Object*, Button*) {}, {"Top"}, true},
-      {"a group that does not block raycasts lets it through",
-       [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
-       {"Bottom"},
-       true},
-      {"a non-interactable button swallows it",
-       [](Object*, Button* b) { b->interactable = false; },
-       {},
-       true},
-      {"a non-interactable group swallows it",
-       [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->interactable = false; },
-       {},
-       true},
-      {"a disabled button leaves a plain image that blocks",
-       [](Object*, Button* b) { b->SetEnabled(false); },
-       {},
-       true},
-      {"a plain image that is no raycast target lets it through",
-       [](Object*, Button* b) {
-         b->SetEnabled(false);
-         b->GetComponent<Image>()->raycastTarget = false;
-       },
-       {"Bottom"},
-       true},
-      {"an inactive top", [](Object* top, Button*) { top->SetActive(false); }, {"Bottom"}, true},
-  };
-  for (const Case& c : cases) {
-    clicks.clear();
-    Canvas* upper = MakeCanvas("Upper", 2);
-    Canvas* lower = MakeCanvas("Lower", 1);
-    Object* top = h.world().NewObject("Holder", &upper->transform());
-    Button* topButton = MakeButton("Top", top, kCentre);
-    MakeButton("Bottom", lower->object(), kCentre);
-    c.setUp(top, topButton);
-    Input::QueuePointerDown(kCentre);
-    h.Step();
-    EXPECT_EQ(UiSystem::IsPointerOverUi(), c.overUi) << c.name;
-    Input::QueuePointerUp(kCentre);
-    h.Step();
-    EXPECT_EQ(clicks, c.clicks) << c.name;
-    Object::Destroy(upper->object());
-    Object::Destroy(lower->object());
-    h.Step();
-  }
+struct TopCase {
+  const char* name;
+  void (*setUp)(Object* top, Button* topButton);
+  std::vector<std::string> clicks;
+  bool overUi;
+};
+
+class WhatLiesOnTop : public HitTestTest, public ::testing::WithParamInterface<TopCase> {};
+
+TEST_P(WhatLiesOnTop, DecidesWhetherTheButtonBelowGetsThePress) {
+  const TopCase& c = GetParam();
+  Canvas* upper = MakeCanvas("Upper", 2);
+  Canvas* lower = MakeCanvas("Lower", 1);
+  Object* top = h.world().NewObject("Holder", &upper->transform());
+  Button* topButton = MakeButton("Top", top, kCentre);
+  MakeButton("Bottom", lower->object(), kCentre);
+  c.setUp(top, topButton);
+  Input::QueuePointerDown(kCentre);
+  h.Step();
+  EXPECT_EQ(UiSystem::IsPointerOverUi(), c.overUi);
+  Input::QueuePointerUp(kCentre);
+  h.Step();
+  EXPECT_EQ(clicks, c.clicks);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhatLiesOnTop,
+    ::testing::Values(
+        TopCase{"an interactable button on top", [](Object*, Button*) {}, {"Top"}, true},
+        TopCase{"a group that does not block raycasts lets it through",
+                [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+                {"Bottom"},
+                true},
+        TopCase{"a non-interactable button swallows it", [](Object*, Button* b) { b->interactable = false; }, {}, true},
+        TopCase{"a non-interactable group swallows it",
+                [](Object* top, Button*) { top->AddComponent<CanvasGroup>()->interactable = false; },
+                {},
+                true},
+        TopCase{"a disabled button leaves a plain image that blocks",
+                [](Object*, Button* b) { b->SetEnabled(false); },
+                {},
+                true},
+        TopCase{"a plain image that is no raycast target lets it through",
+                [](Object*, Button* b) {
+                  b->SetEnabled(false);
+                  b->GetComponent<Image>()->raycastTarget = false;
+                },
+                {"Bottom"},
+                true},
+        TopCase{"an inactive top", [](Object* top, Button*) { top->SetActive(false); }, {"Bottom"}, true}),
+    test::NameOfCase());
 
 TEST_F(HitTestTest, WithinACanvasTheLaterDrawnSiblingIsOnTop) {
   Canvas* canvas = MakeCanvas("Canvas");
@@ -154,28 +153,29 @@ TEST_F(HitTestTest, ClicksRunTheBindingsThenTheEventAndPressByPathDoesTheSame) {
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Add 3", "event", "Add 3", "event"}));
 }
 
-TEST_F(HitTestTest, PressByPathReportsWhatIsWrong) {
+struct BadPress {
+  const char* name;  // the path pressed
+  const char* log;
+};
+
+class PressByPath : public HitTestTest, public ::testing::WithParamInterface<BadPress> {};
+
+TEST_P(PressByPath, ReportsWhatIsWrong) {
   Canvas* canvas = MakeCanvas("Canvas");
   MakeButton("Off", canvas->object(), kCentre)->interactable = false;
   MakeRect("Plain", canvas->object(), kCentre, {10, 10});
   MakeButton("Hidden", canvas->object(), kCentre)->object()->SetActive(false);
-  struct Case {
-    const char* path;
-    const char* log;
-  };
-  const Case cases[] = {
-      {"Canvas/Off", "UI press: \"Canvas/Off\" is not interactable"},
-      {"Canvas/Plain", "UI press: \"Canvas/Plain\" has no Button or Toggle"},
-      {"Canvas/Hidden", "UI press: \"Canvas/Hidden\" is inactive"},
-      {"Canvas/Nothing", "UI press: no object \"Canvas/Nothing\""},
-  };
-  for (const Case& c : cases) {
-    h.log().Clear();
-    EXPECT_FALSE(UiSystem::Press(c.path));
-    EXPECT_TRUE(h.log().Contains(c.log)) << c.path;
-  }
+  EXPECT_FALSE(UiSystem::Press(GetParam().name));
+  EXPECT_TRUE(h.log().Contains(GetParam().log));
   EXPECT_TRUE(clicks.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PressByPath,
+                         ::testing::Values(BadPress{"Canvas/Off", "UI press: \"Canvas/Off\" is not interactable"},
+                                           BadPress{"Canvas/Plain", "UI press: \"Canvas/Plain\" has no Button or Toggle"},
+                                           BadPress{"Canvas/Hidden", "UI press: \"Canvas/Hidden\" is inactive"},
+                                           BadPress{"Canvas/Nothing", "UI press: no object \"Canvas/Nothing\""}),
+                         test::NameOfCase());
 
 }  // namespace
 }  // namespace cr
