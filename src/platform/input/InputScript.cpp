@@ -3,9 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "platform/core/Files.h"
 
 namespace cr {
 namespace {
@@ -76,6 +77,12 @@ class LineReader {
   int line_;
 };
 
+std::string FormatSeconds(double s) {
+  std::ostringstream o;
+  o << s;
+  return o.str();
+}
+
 const StepSyntax* FindStep(const std::string& word) {
   for (const StepSyntax& s : kSteps)
     if (word == s.word) return &s;
@@ -125,6 +132,8 @@ std::optional<InputStep> ParseLine(const std::string& text, const std::string& f
       expectCount(1);
       step.value = float(r.Number(args[0], "the time scale"));
       if (step.value < 0) r.Fail("the time scale must not be negative");
+      if (step.value > MaxTimeScale)
+        r.Fail("the time scale must be at most " + FormatSeconds(MaxTimeScale) + ", got " + args[0]);
       break;
     case InputStep::Kind::Key: {
       expectCount(1);
@@ -138,12 +147,6 @@ std::optional<InputStep> ParseLine(const std::string& text, const std::string& f
       break;
   }
   return step;
-}
-
-std::string FormatSeconds(double s) {
-  std::ostringstream o;
-  o << s;
-  return o.str();
 }
 
 }  // namespace
@@ -169,11 +172,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 }
 
 InputScript InputScript::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot open the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  const FileText file = ReadRegularFile(path, MaxScriptBytes);
+  if (!file.ok()) throw InputScriptError(path + ": cannot open the input script: " + file.error);
+  return Parse(file.text, path);
 }
 
 std::string InputScript::Where(const InputStep& step) const { return file + ":" + std::to_string(step.line); }
