@@ -1,5 +1,7 @@
 #include "LoadErrorScreen.h"
 
+#include <string_view>
+
 #include "platform/loop/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -10,6 +12,9 @@
 
 namespace cr::app {
 namespace {
+
+// The log line's own lead, which the screen's heading says already.
+constexpr std::string_view SceneNotLoaded = "scene not loaded: ";
 
 // Above every canvas of the game, the frame-rate overlay included.
 constexpr int ErrorSortingOrder = 1000;
@@ -42,7 +47,9 @@ void ShowLoadError(const std::string& error) {
     shown = AddText(*panel, "Error", {0, 0.1f}, {1, 0.78f}, 40, false);
     SceneManager::KeepAcrossSceneLoads(root);
   }
-  shown->SetText("A scene could not be loaded:\n\n" + error);
+  std::string_view what = error;
+  if (what.starts_with(SceneNotLoaded)) what.remove_prefix(SceneNotLoaded.size());
+  shown->SetText("A scene could not be loaded:\n\n" + std::string(what));
 }
 
 }  // namespace cr::app

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "CommandLine.h"
-#ifdef CELLRALLY_HAS_WINDOW
 #include "LoadErrorScreen.h"
+#ifdef CELLRALLY_HAS_WINDOW
 #include "WindowRun.h"
 #endif
 #include "platform/core/Files.h"
@@ -79,13 +79,10 @@ int Run(const cr::app::RunOptions& opt) {
   bool loadFailed = false;
   engine.scenes().sceneLoadFailed.Subscribe([&](const std::string& error) {
     loadFailed = true;
-    if (!inWindow) {
+    if (inWindow)
+      app::ShowLoadError(error);
+    else
       engine.RequestQuit();
-      return;
-    }
-#ifdef CELLRALLY_HAS_WINDOW
-    app::ShowLoadError(error);
-#endif
   });
 
   try {

@@ -121,6 +121,12 @@ std::string Repeated(const std::string& item, int times) {
 }
 void MakeFifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p; }
 
+void MakeBootWithABadLevel(const Fixture& f) {
+  f.Asset("build.json", R"({"scenes": ["boot.scene.json", "level.scene.json"]})");
+  f.Asset("boot.scene.json", SceneWith(R"({"type": "GameManager"})"));
+  f.Asset("level.scene.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+}
+
 const std::vector<std::string> SceneRun = {"--headless", "--frames", "3",       "--assets",    "{A}",
                                            "--data-dir", "{D}",      "--scene", "s.scene.json"};
 const std::vector<std::string> ShippedRun = {"--headless", "--frames", "3", "--data-dir", "{D}"};
@@ -377,12 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"{R}/fast.script:1: the time scale must be at most 100, got 1e10"}},
 
         // The normal boot: a level scene that does not load ends the run.
-        BadInput{"LevelSceneFailsInTheBoot",
-                 [](const Fixture& f) {
-                   f.Asset("build.json", R"({"scenes": ["boot.scene.json", "level.scene.json"]})");
-                   f.Asset("boot.scene.json", SceneWith(R"({"type": "GameManager"})"));
-                   f.Asset("level.scene.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
-                 },
+        BadInput{"LevelSceneFailsInTheBoot", MakeBootWithABadLevel,
                  {"--headless", "--seconds", "2", "--assets", "{A}", "--data-dir", "{D}"},
                  1,
                  {"scene not loaded: {A}/level.scene.json: at /objects/0/components/0/type: unknown "
@@ -396,6 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"cannot write the dump to /dev/full: No space left on device"}}
 #if CELLRALLY_GAME_HAS_WINDOW
         ,
+        // In a window the error is on the screen, and the run goes on to show it.
+        BadInput{"LevelSceneFailsInAWindow", MakeBootWithABadLevel,
+                 {"--assets", "{A}", "--data-dir", "{D}", "--screenshot", "{R}/shot.png", "--at", "0.5"}, 1,
+                 {"scene not loaded: {A}/level.scene.json", "screenshot: {R}/shot.png at 0.5"},
+                 [](const Fixture& f, const GameRun&) { EXPECT_TRUE(fs::is_regular_file(f.root / "shot.png")); }},
         BadInput{"ScreenshotToAFullDisk",
                  [](const Fixture&) {},
                  {"--frames", "30", "--data-dir", "{D}", "--screenshot", "/dev/full", "--at", "0.1"},

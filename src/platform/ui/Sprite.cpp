@@ -105,7 +105,11 @@ std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
     const std::string problem =
         AssetPathInside(AssetsDir(), fs::path(path).parent_path().string(), image, sprite->imagePath);
     if (!problem.empty()) Fail(path, "the image \"" + ShortText(image, 200) + "\" " + problem);
-    sprite->size = ReadPngSize(sprite->imagePath);
+    try {
+      sprite->size = ReadPngSize(sprite->imagePath);
+    } catch (const std::runtime_error& e) {
+      Fail(path, std::string("its image: ") + e.what());  // names the sprite file too
+    }
   }
   sprite->size = ReadVec<2>(j, "size", path, sprite->size);
   sprite->border = ReadVec<4>(j, "border", path, sprite->border);

@@ -62,6 +62,8 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileAndTheLine) {
       {"at 1 key Enter", "s.txt:1: unknown key \"Enter\""},
       {"at 1 set-timescale -2", "s.txt:1: the time scale must not be negative"},
       {"at 1 set-timescale 1e10", "s.txt:1: the time scale must be at most 100, got 1e10"},
+      {"at 1 set-timescale 1e300", "s.txt:1: the time scale must be at most 100, got 1e300"},
+      {"at 1 tap 1e300 5", "s.txt:1: the number for x is too large, got \"1e300\""},
       {"at 1 quit now", "s.txt:1: quit takes nothing, got 1 word(s)"},
       {"at 2 tap 1 1\nat 1.5 tap 1 1", "s.txt:2: the time 1.5 comes before the previous step's 2"},
   };
