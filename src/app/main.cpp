@@ -2,10 +2,12 @@
 // the store and the engine, boots the build list's scene 0 (or one scene file), and
 // runs the frame loop headless or, where the window backend is built and a display
 // exists, in a window.
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "CommandLine.h"
 #include "LoadErrorScreen.h"
@@ -40,7 +42,13 @@ int Run(const cr::app::RunOptions& opt) {
     Log::Error(e.what());
     return 1;
   }
-  if (opt.seed) Random::Seed(*opt.seed);
+  // Without --seed every launch draws other numbers (other rival cars, other racers on
+  // the results board). The seed is logged, and kept to what --seed takes, so that a
+  // run can be repeated.
+  const uint64_t seed = opt.seed ? uint64_t(*opt.seed) : Random::FreshSeed() & uint64_t(LONG_MAX);
+  Random::Seed(seed);
+  Log::Info("random seed " + std::to_string(seed) +
+            (opt.seed ? "" : " (--seed " + std::to_string(seed) + " repeats it)"));
 
   // Bad input is found before the game boots: a script that cannot be read, a dump that
   // could not be written.

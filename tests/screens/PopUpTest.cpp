@@ -1,6 +1,7 @@
 // The start-of-level pop-ups: each keeps taps off while it shows, animates its picture,
 // hides its panel and switches taps on, then sends the canvas back.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -95,13 +96,14 @@ TEST(BestTimeTextTest, MinutesAndSecondsOfTheTargetTime) {
 // With the boot scene and ten level scenes the tutorial can start up to level number 8,
 // never on the tenth scene nor on a later pass.
 TEST(TutorialBoundTest, OnlyOnTheFirstPassBeforeTheLastLevelScene) {
-  const std::pair<int, bool> cases[] = {{0, true}, {8, true}, {9, false}, {10, false}, {19, false}};
+  const std::pair<int, bool> cases[] = {{0, true}, {8, true}, {9, false}, {10, false}, {19, false}, {INT_MAX, false}};
   for (auto [levelNo, allowed] : cases) EXPECT_EQ(UiManager::TutorialAllowed(levelNo, 11), allowed) << levelNo;
 }
 
 TEST(LevelTextTest, CountsLevelsFromOne) {
   EXPECT_EQ(UiManager::LevelText(0), "race 1");
   EXPECT_EQ(UiManager::LevelText(41), "race 42");
+  EXPECT_EQ(UiManager::LevelText(INT_MAX), "race 2147483648") << "the counter's last value, not wrapped";
 }
 
 }  // namespace

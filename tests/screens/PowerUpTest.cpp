@@ -113,6 +113,25 @@ TEST_F(PowerUpTest, ALostLevelSwitchesTheButtonOff) {
   EXPECT_FALSE(tray().powerUpButton->interactable);
 }
 
+// A win short of the qualifying place is a loss too: from the moment it is decided the
+// button adds no tray and spends nothing.
+TEST_F(PowerUpTest, AnUnqualifiedWinSwitchesTheButtonOff) {
+  Prefs::SetInt(ExtraSecondaryTray::StockKey, 2);
+  LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
+  race().qualifyPosition = 0;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait - 0.1);
+  EXPECT_TRUE(tray().powerUpButton->interactable) << "not lost yet";
+  h.RunSeconds(0.2);
+  ASSERT_TRUE(h.log().Contains("Player Qualified : False"));
+  EXPECT_FALSE(tray().powerUpButton->interactable);
+  const size_t before = HoldingTrays();
+  EXPECT_FALSE(h.Press(Hud + Button));
+  h.RunSeconds(0.5);
+  EXPECT_EQ(HoldingTrays(), before);
+  EXPECT_EQ(Stored(), 2);
+}
+
 // Row 0 unlocks from scene 4 and row 1 from scene 6; the button shows one of them.
 struct LockCase {
   const char* name;
