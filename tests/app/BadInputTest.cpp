@@ -316,6 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {"s.scene.json: at /objects: the stacks of this scene hold 6000 pieces; a level holds at "
                   "most 5000"}},
+        BadInput{"HugeRace",
+                 [](const Fixture& f) {
+                   f.Asset("s.scene.json", SceneWith(R"({"type": "RaceManager", "totalPos": 2147483647})"));
+                 },
+                 SceneRun,
+                 1,
+                 {"s.scene.json: at /objects/0/components/0/totalPos: expected an integer from 0 to 100"}},
         BadInput{"TwentyThousandNotes",
                  [](const Fixture& f) {
                    f.Asset("s.scene.json",
@@ -383,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"{R}/fast.script:1: the time scale must be at most 100, got 1e10"}},
 
         // The normal boot: a level scene that does not load ends the run.
-        BadInput{"LevelSceneFailsInTheBoot", MakeBootWithABadLevel,
+        BadInput{"LevelSceneFailsInTheBoot",
+                 MakeBootWithABadLevel,
                  {"--headless", "--seconds", "2", "--assets", "{A}", "--data-dir", "{D}"},
                  1,
                  {"scene not loaded: {A}/level.scene.json: at /objects/0/components/0/type: unknown "
@@ -398,10 +406,13 @@ INSTANTIATE_TEST_SUITE_P(
 #if CELLRALLY_GAME_HAS_WINDOW
         ,
         // In a window the error is on the screen, and the run goes on to show it.
-        BadInput{"LevelSceneFailsInAWindow", MakeBootWithABadLevel,
-                 {"--assets", "{A}", "--data-dir", "{D}", "--screenshot", "{R}/shot.png", "--at", "0.5"}, 1,
-                 {"scene not loaded: {A}/level.scene.json", "screenshot: {R}/shot.png at 0.5"},
-                 [](const Fixture& f, const GameRun&) { EXPECT_TRUE(fs::is_regular_file(f.root / "shot.png")); }},
+        BadInput{
+            "LevelSceneFailsInAWindow",
+            MakeBootWithABadLevel,
+            {"--assets", "{A}", "--data-dir", "{D}", "--screenshot", "{R}/shot.png", "--at", "0.5"},
+            1,
+            {"scene not loaded: {A}/level.scene.json", "screenshot: {R}/shot.png at 0.5"},
+            [](const Fixture& f, const GameRun&) { EXPECT_TRUE(fs::is_regular_file(f.root / "shot.png")); }},
         BadInput{"ScreenshotToAFullDisk",
                  [](const Fixture&) {},
                  {"--frames", "30", "--data-dir", "{D}", "--screenshot", "/dev/full", "--at", "0.1"},
