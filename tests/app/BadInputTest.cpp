@@ -207,6 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {"cannot read '{D}/prefs.json': it is a FIFO, not a regular file"}},
 
+        BadInput{"AnalyticsLogIsAFifo",
+                 [](const Fixture& f) { MakeFifo(f.data / "analytics.jsonl"); },
+                 {"--headless", "--seconds", "8", "--data-dir", "{D}", "--script",
+                  CELLRALLY_ASSETS_DIR "/scripts/level_01_win.script"},
+                 0,
+                 {"analytics: cannot append to '{D}/analytics.jsonl'"}},
+
         // Assets.
         BadInput{"NestedSixtyThousandDeep",
                  [](const Fixture& f) { f.Asset("s.scene.json", DeepValue); },
