@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ScriptedInput.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/input/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Dump.h"
@@ -49,6 +50,7 @@ int Run(const cr::app::RunOptions& opt) {
   Random::Seed(seed);
   Log::Info("random seed " + std::to_string(seed) +
             (opt.seed ? "" : " (--seed " + std::to_string(seed) + " repeats it)"));
+  if (auto cache = DataDir::CacheFolder()) SoundCache::SetFolder(*cache / "sounds");
 
   // Bad input is found before the game boots: a script that cannot be read, a dump that
   // could not be written.

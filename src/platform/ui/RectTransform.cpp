@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <optional>
+
 #include "platform/render/Screen.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/TypeRegistry.h"
@@ -15,16 +17,11 @@ RectTransform::Frame ScreenFrame(float unitScale) {
   return f;
 }
 
-// The frame the element on `o` is laid out in: that of the nearest ancestor that is a
-// canvas or has a RectTransform.
-RectTransform::Frame ParentFrameOf(const Object* o) {
-  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
-    const Object* p = t->object();
-    auto* canvas = p->GetComponent<Canvas>();
-    if ((canvas && canvas->enabled() && canvas->IsRoot()) || p->GetComponent<RectTransform>())
-      return RectTransform::ChildFrameOf(p);
-  }
-  return ScreenFrame(1);
+// The whole screen, when `o` holds a root canvas.
+std::optional<RectTransform::Frame> RootCanvasFrame(const Object* o) {
+  auto* canvas = o->GetComponent<Canvas>();
+  if (!canvas || !canvas->enabled() || !canvas->IsRoot()) return std::nullopt;
+  return ScreenFrame(canvas->ScaleFactor());
 }
 
 }  // namespace
@@ -35,16 +32,24 @@ UiRect RectTransform::Frame::ToScreen(const UiRect& r) const {
   return {glm::min(a, b), glm::max(a, b)};
 }
 
+RectTransform::Frame RectTransform::ParentFrameOf(const Object* o) {
+  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
+    const Object* p = t->object();
+    if (auto* rt = p->GetComponent<RectTransform>()) return rt->ComputeFrame();
+    if (auto f = RootCanvasFrame(p)) return *f;
+  }
+  return ScreenFrame(1);
+}
+
 RectTransform::Frame RectTransform::ChildFrameOf(const Object* o) {
-  if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->IsRoot())
-    return ScreenFrame(canvas->ScaleFactor());
+  // ComputeFrame answers for a canvas that has a RectTransform too.
   if (auto* rt = o->GetComponent<RectTransform>()) return rt->ComputeFrame();
+  if (auto f = RootCanvasFrame(o)) return *f;
   return ParentFrameOf(o);
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-  if (auto* canvas = object()->GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->IsRoot())
-    return ScreenFrame(canvas->ScaleFactor());
+  if (auto f = RootCanvasFrame(object())) return *f;
   const Frame parent = ParentFrameOf(object());
   const float s = parent.unitScale;
   const Vec2 p0 = parent.rect.min, psize = parent.rect.size();

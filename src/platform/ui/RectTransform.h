@@ -49,6 +49,9 @@ class RectTransform : public Component {
   Frame ComputeFrame() const;
   // The frame children of `o` are laid out in (o's own, or the screen for a canvas).
   static Frame ChildFrameOf(const Object* o);
+  // The frame the element on `o` is laid out in: that of the nearest ancestor that is a
+  // canvas or has a RectTransform, else the screen.
+  static Frame ParentFrameOf(const Object* o);
 };
 
 }  // namespace cr
