@@ -14,7 +14,12 @@
 # the rule (cmake/ModuleGraph.cmake).
 #
 # Set CELLRALLY_MODULE_LIBS to the libraries every module uses (header-only ones, say).
-set(CELLRALLY_WARNINGS -Wall -Wextra -Werror)
+# The fuzz build (clang) turns -Werror off: clang warns of things GCC, the gate, does not.
+option(CELLRALLY_WERROR "Treat compiler warnings as errors" ON)
+set(CELLRALLY_WARNINGS -Wall -Wextra)
+if(CELLRALLY_WERROR)
+  list(APPEND CELLRALLY_WARNINGS -Werror)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/ModuleGraph.cmake)
 set(CELLRALLY_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
