@@ -36,6 +36,12 @@ namespace {
 int Run(const cr::app::RunOptions& opt) {
   using namespace cr;
   if (!opt.dataDir.empty()) DataDir::SetOverride(opt.dataDir);
+  // The saved state and the analytics log belong to the engine, so it comes first.
+  EngineConfig config;
+  config.assetsDir = !opt.assetsDir.empty() ? opt.assetsDir : CELLRALLY_DEFAULT_ASSETS;
+  config.headless = true;
+  config.fixedDeltaTime = opt.fixedDt > 0 ? opt.fixedDt : 1.0 / 60;
+  Engine engine(config);
   try {
     Prefs::Open(DataDir::File("prefs.json"));
     Analytics::SetFile(DataDir::File("analytics.jsonl"));
@@ -68,11 +74,6 @@ int Run(const cr::app::RunOptions& opt) {
     return 2;
   }
 
-  EngineConfig config;
-  config.assetsDir = !opt.assetsDir.empty() ? opt.assetsDir : CELLRALLY_DEFAULT_ASSETS;
-  config.headless = true;
-  config.fixedDeltaTime = opt.fixedDt > 0 ? opt.fixedDt : 1.0 / 60;
-  Engine engine(config);
 #ifdef CELLRALLY_HAS_WINDOW
   app::WindowRun window(engine, opt);
   if (window.failed()) return 1;

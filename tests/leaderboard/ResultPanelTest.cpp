@@ -8,8 +8,6 @@
 #include "leaderboard/RankUIData.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Template.h"
-#include "platform/sdk/Sdk.h"
-#include "platform/store/Prefs.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -24,8 +22,6 @@ namespace {
 class ResultPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Sdk::Reset();
-    Prefs::DeleteAll();
     h.LoadBuildList();
     ASSERT_TRUE(h.LoadBuildScene(0));
     ASSERT_TRUE(h.LoadBuildScene(1));
@@ -37,10 +33,6 @@ class ResultPanelTest : public ::testing::Test {
     h.Step();
     board = h.world().FindComponent<LeaderboardManager>(true);
     ASSERT_NE(board, nullptr);
-  }
-  void TearDown() override {
-    Sdk::Reset();
-    Prefs::DeleteAll();
   }
 
   testing::Harness h{CELLRALLY_ASSETS_DIR};

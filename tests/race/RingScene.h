@@ -21,7 +21,6 @@ struct RingScene : SteppedScene {
   // every OnCreate and before the first frame, as authored values would stand.
   explicit RingScene(int groups = 4, std::optional<int> storedPosition = {},
                      const std::function<void(RacingManager&)>& author = {}) {
-    Prefs::DeleteAll();
     if (storedPosition) Prefs::SetInt(RacingManager::StoredPositionKey, *storedPosition);
     Random::Seed(7);
     if (!h.LoadScene("scenes/nitro_ring.scene.json")) {

@@ -12,28 +12,36 @@
 namespace cr::test {
 namespace {
 
-TEST_F(ScreensTest, StoredSettingsComeUpOnTheSwitchesAndSetTheVolume) {
-  struct Case {
-    std::optional<int> mute, vibration;  // none: never stored
-    bool soundOn, vibrationOn;
-  };
-  for (const Case c : {Case{std::nullopt, std::nullopt, true, true}, Case{1, 1, true, true}, Case{0, 1, false, true},
-                       Case{2, 0, false, false}, Case{-1, 5, false, false}}) {
-    SCOPED_TRACE(::testing::Message() << "mute " << c.mute.value_or(99) << ", vibration " << c.vibration.value_or(99));
-    Prefs::DeleteAll();
-    if (c.mute) Prefs::SetInt(SettingsManager::MuteKey, *c.mute);
-    if (c.vibration) Prefs::SetInt(SettingsManager::VibrationKey, *c.vibration);
-    LoadLevel();
-    EXPECT_EQ(settings().muteToggle->isOn(), c.soundOn);
-    EXPECT_EQ(settings().vibrationToggle->isOn(), c.vibrationOn);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), c.soundOn ? 1 : 0);
-    ASSERT_TRUE(h.Press(Hud + "In Game/Pause"));
-    EXPECT_EQ(Shows("Pause Panel/Card/Sound/On"), c.soundOn) << "the switch shows its state";
-    EXPECT_EQ(Shows("Pause Panel/Card/Vibration/On"), c.vibrationOn);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), c.soundOn ? 1 : 0) << "pausing does not mute";
-    EXPECT_FALSE(Prefs::HasKey(SettingsManager::MuteKey) && !c.mute) << "showing a setting stores nothing";
-  }
+struct StoredSettings {
+  const char* name;
+  std::optional<int> mute, vibration;  // none: never stored
+  bool soundOn, vibrationOn;
+};
+
+class StoredSettingsTest : public ScreensTest, public ::testing::WithParamInterface<StoredSettings> {};
+
+TEST_P(StoredSettingsTest, ComeUpOnTheSwitchesAndSetTheVolume) {
+  const StoredSettings& c = GetParam();
+  if (c.mute) Prefs::SetInt(SettingsManager::MuteKey, *c.mute);
+  if (c.vibration) Prefs::SetInt(SettingsManager::VibrationKey, *c.vibration);
+  LoadLevel();
+  EXPECT_EQ(settings().muteToggle->isOn(), c.soundOn);
+  EXPECT_EQ(settings().vibrationToggle->isOn(), c.vibrationOn);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), c.soundOn ? 1 : 0);
+  ASSERT_TRUE(h.Press(Hud + "In Game/Pause"));
+  EXPECT_EQ(Shows("Pause Panel/Card/Sound/On"), c.soundOn) << "the switch shows its state";
+  EXPECT_EQ(Shows("Pause Panel/Card/Vibration/On"), c.vibrationOn);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), c.soundOn ? 1 : 0) << "pausing does not mute";
+  EXPECT_FALSE(Prefs::HasKey(SettingsManager::MuteKey) && !c.mute) << "showing a setting stores nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredSettingsTest,
+                         ::testing::Values(StoredSettings{"never stored", std::nullopt, std::nullopt, true, true},
+                                           StoredSettings{"both on", 1, 1, true, true},
+                                           StoredSettings{"sound off", 0, 1, false, true},
+                                           StoredSettings{"other values read as off", 2, 0, false, false},
+                                           StoredSettings{"negative and large values", -1, 5, false, false}),
+                         test::NameOfCase());
 
 TEST_F(ScreensTest, TheSwitchesStoreWhatThePlayerChose) {
   LoadLevel();

@@ -57,23 +57,31 @@ TEST_F(ResultSequenceTest, AnUnqualifiedWinSendsBothEventsAndEndsOnRetry) {
   EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 0) << "the bar does not fill";
 }
 
-TEST_F(ResultSequenceTest, QualifyingIsAPlaceAtOrAboveTheQualifyingPosition) {
-  struct Case {
-    int playerPos, qualifyPosition;
-    bool qualified;
-  };
-  for (const Case c : {Case{4, 4, true}, Case{1, 4, true}, Case{5, 4, false}, Case{8, 8, true}}) {
-    SCOPED_TRACE(::testing::Message() << c.playerPos << " against " << c.qualifyPosition);
-    LoadLevel();
-    race().playerPos = c.playerPos;
-    race().qualifyPosition = c.qualifyPosition;
-    Analytics::ClearSent();
-    level().winAction.Raise();
-    h.RunSeconds(UiManager::QualifyWait + UiManager::FailWait + 0.1);
-    EXPECT_EQ(Events(MissionEventKind::Failed), c.qualified ? 0 : 1);
-    EXPECT_EQ(Shows("Result Panel/Card/Next"), c.qualified);
-  }
+struct QualifyCase {
+  const char* name;
+  int playerPos, qualifyPosition;
+  bool qualified;
+};
+
+class Qualifying : public ResultSequenceTest, public ::testing::WithParamInterface<QualifyCase> {};
+
+TEST_P(Qualifying, IsAPlaceAtOrAboveTheQualifyingPosition) {
+  const QualifyCase& c = GetParam();
+  LoadLevel();
+  race().playerPos = c.playerPos;
+  race().qualifyPosition = c.qualifyPosition;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait + UiManager::FailWait + 0.1);
+  EXPECT_EQ(Events(MissionEventKind::Failed), c.qualified ? 0 : 1);
+  EXPECT_EQ(Shows("Result Panel/Card/Next"), c.qualified);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, Qualifying,
+                         ::testing::Values(QualifyCase{"at the qualifying place", 4, 4, true},
+                                           QualifyCase{"first", 1, 4, true},
+                                           QualifyCase{"one place short", 5, 4, false},
+                                           QualifyCase{"last of eight qualifying", 8, 8, true}),
+                         test::NameOfCase());
 
 // The qualified win ranks the player at the last position the race showed, or, before
 // it first changed, at the place held.
@@ -282,22 +290,31 @@ TEST_F(ResultSequenceTest, PausingHoldsTheQualifyingWait) {
   EXPECT_TRUE(h.log().Contains("Player Qualified : True"));
 }
 
-TEST_F(ResultSequenceTest, NextMovesOnAfterAHapticOnlyWhenVibrationIsOn) {
-  for (bool vibration : {true, false}) {
-    SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
-    LoadLevel();
-    settings().vibrationToggle->SetIsOn(vibration);
-    Haptics::ClearPlayed();
-    h.log().Clear();
-    const int levelNo = GameManager::instance()->levelNo;
-    ui().NextLevel();
-    EXPECT_EQ(h.log().Contains("vibrate"), vibration);
-    EXPECT_EQ(Haptics::Played(), vibration ? std::vector<HapticType>{HapticType::LightImpact} : std::vector<HapticType>{});
-    h.RunSeconds(GameManager::NextSceneDelay + 0.05);
-    EXPECT_EQ(GameManager::instance()->levelNo, levelNo + 1);
-    EXPECT_EQ(h.scenes().activeBuildIndex(), GameManager::LevelSceneIndex(levelNo + 1, h.scenes().sceneCountInBuildSettings()));
-  }
+struct VibrationCase {
+  const char* name;
+  bool vibration;
+};
+
+class NextMovesOn : public ResultSequenceTest, public ::testing::WithParamInterface<VibrationCase> {};
+
+TEST_P(NextMovesOn, AfterAHapticOnlyWhenVibrationIsOn) {
+  const bool vibration = GetParam().vibration;
+  LoadLevel();
+  settings().vibrationToggle->SetIsOn(vibration);
+  Haptics::ClearPlayed();
+  h.log().Clear();
+  const int levelNo = GameManager::instance()->levelNo;
+  ui().NextLevel();
+  EXPECT_EQ(h.log().Contains("vibrate"), vibration);
+  EXPECT_EQ(Haptics::Played(), vibration ? std::vector<HapticType>{HapticType::LightImpact} : std::vector<HapticType>{});
+  h.RunSeconds(GameManager::NextSceneDelay + 0.05);
+  EXPECT_EQ(GameManager::instance()->levelNo, levelNo + 1);
+  EXPECT_EQ(h.scenes().activeBuildIndex(), GameManager::LevelSceneIndex(levelNo + 1, h.scenes().sceneCountInBuildSettings()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Switch, NextMovesOn,
+                         ::testing::Values(VibrationCase{"vibration on", true}, VibrationCase{"vibration off", false}),
+                         test::NameOfCase());
 
 TEST_F(ResultSequenceTest, RetryRefillsAnEmptyStockFromTheThirdAttempt) {
   struct Case {

@@ -14,6 +14,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/store/Prefs.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Harness.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/UiParticleEffect.h"
@@ -43,14 +44,6 @@ inline const std::string Hud = "Level/HUD/";
 
 class ScreensTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Sdk::Reset();
-    Prefs::DeleteAll();
-  }
-  void TearDown() override {
-    Sdk::Reset();
-    Prefs::DeleteAll();
-  }
 
   // The game as it boots: the boot scene, then the level its counter names.
   void Boot() {

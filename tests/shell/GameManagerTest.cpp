@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
+#include "platform/testing/CaseName.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
 #include "ShellFixture.h"
@@ -17,20 +18,29 @@
 namespace cr::test {
 namespace {
 
-TEST(LevelSceneIndex, CyclesThroughTheLevelScenesAndNeverTheBootScene) {
-  struct Case {
-    int level, sceneCount, index;
-  };
-  const Case cases[] = {
-      {0, 5, 1}, {1, 5, 2}, {2, 5, 3}, {3, 5, 4}, {4, 5, 1}, {5, 5, 2}, {7, 5, 4}, {8, 5, 1},
-      {0, 2, 1}, {1, 2, 1}, {7, 2, 1},
-      // Undefined without a level scene, and for a negative authored counter.
-      {0, 1, -1}, {0, 0, -1}, {-1, 5, -1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(GameManager::LevelSceneIndex(c.level, c.sceneCount), c.index)
-        << "level " << c.level << " with " << c.sceneCount << " scenes";
+struct SceneIndexCase {
+  const char* name;
+  int level, sceneCount, index;
+};
+
+class LevelSceneIndex : public ::testing::TestWithParam<SceneIndexCase> {};
+
+TEST_P(LevelSceneIndex, CyclesThroughTheLevelScenesAndNeverTheBootScene) {
+  EXPECT_EQ(GameManager::LevelSceneIndex(GetParam().level, GetParam().sceneCount), GetParam().index);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelSceneIndex,
+    ::testing::Values(SceneIndexCase{"level 0 of 5 scenes", 0, 5, 1}, SceneIndexCase{"level 1 of 5 scenes", 1, 5, 2},
+                      SceneIndexCase{"level 2 of 5 scenes", 2, 5, 3}, SceneIndexCase{"level 3 of 5 scenes", 3, 5, 4},
+                      SceneIndexCase{"level 4 of 5 scenes", 4, 5, 1}, SceneIndexCase{"level 5 of 5 scenes", 5, 5, 2},
+                      SceneIndexCase{"level 7 of 5 scenes", 7, 5, 4}, SceneIndexCase{"level 8 of 5 scenes", 8, 5, 1},
+                      SceneIndexCase{"level 0 of 2 scenes", 0, 2, 1}, SceneIndexCase{"level 1 of 2 scenes", 1, 2, 1},
+                      SceneIndexCase{"level 7 of 2 scenes", 7, 2, 1},
+                      // Undefined without a level scene, and for a negative authored counter.
+                      SceneIndexCase{"only the boot scene", 0, 1, -1}, SceneIndexCase{"no scenes", 0, 0, -1},
+                      SceneIndexCase{"negative level", -1, 5, -1}),
+    test::NameOfCase());
 
 class GameManagerTest : public ShellTest {
  protected:
@@ -52,62 +62,64 @@ class GameManagerTest : public ShellTest {
   int Scene() { return h().scenes().activeBuildIndex(); }
 };
 
-TEST_F(GameManagerTest, BootAndOneAdvance) {
-  struct Case {
-    const char* what;
-    const char* fixture;
-    std::optional<int> stored;  // "LevelNo" before boot
-    std::optional<int> developerLevel;
-    int bootScene, bootLevel;
-    std::optional<int> storedAfterBoot;
-    int nextScene, nextLevel, storedAfterAdvance;
-    bool warns;  // the boot reports a stored counter it cannot load
-  };
-  const Case cases[] = {
-      {"first launch", "cycle5", std::nullopt, std::nullopt, 1, 0, std::nullopt, 2, 1, 1, false},
-      {"stored 7, five scenes", "cycle5", 7, std::nullopt, 4, 7, 7, 1, 8, 8, false},
-      {"developer mode 3 over a stored 9", "cycle5", 9, 3, 4, 3, 9, 1, 4, 4, false},
-      {"stored 5, two scenes", "cycle2", 5, std::nullopt, 1, 5, 5, 1, 6, 6, false},
-      // The counter holds at the largest int rather than wrapping to a negative level.
-      {"stored at the limit", "cycle5", INT_MAX, std::nullopt, 4, INT_MAX, INT_MAX, 4, INT_MAX, INT_MAX, false},
-      // A negative stored counter has no level scene: level 0 loads instead of none.
-      {"stored negative", "cycle5", -1, std::nullopt, 1, 0, -1, 2, 1, 1, true},
-      {"stored far below 0", "cycle5", INT_MIN, std::nullopt, 1, 0, INT_MIN, 2, 1, 1, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Prefs::DeleteAll();
-    if (c.stored) Prefs::SetInt("LevelNo", *c.stored);
-    Sdk::Reset();
-    GameManager& game = BootScene(c.fixture);
-    if (c.developerLevel) {
-      game.developerMode = true;
-      game.levelNo = *c.developerLevel;
-    }
-    SdkUp();
-    EXPECT_EQ(Scene(), c.bootScene);
-    EXPECT_EQ(game.levelNo, c.bootLevel);
-    EXPECT_EQ(Prefs::HasKey("LevelNo"), c.storedAfterBoot.has_value());
-    if (c.storedAfterBoot) {
-      EXPECT_EQ(Prefs::GetInt("LevelNo"), *c.storedAfterBoot);
-    }
-    EXPECT_TRUE(h().log().Contains("GameManager: level " + std::to_string(c.bootLevel) + " loads scene " +
-                                   std::to_string(c.bootScene) + " (scenes/level_" + std::to_string(c.bootScene) +
-                                   ".scene.json)"));
-    const auto& lines = h().log().Lines();
-    EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
-                          [](const LogLine& l) {
-                            return l.level == LogLevel::Warning && l.text.find("\"LevelNo\"") != std::string::npos;
-                          }),
-              c.warns);
+struct BootCase {
+  const char* name;
+  const char* fixture;
+  std::optional<int> stored;  // "LevelNo" before boot
+  std::optional<int> developerLevel;
+  int bootScene, bootLevel;
+  std::optional<int> storedAfterBoot;
+  int nextScene, nextLevel, storedAfterAdvance;
+  bool warns;  // the boot reports a stored counter it cannot load
+};
 
-    game.LoadNextScene();
-    h().RunSeconds(0.6);
-    EXPECT_EQ(Scene(), c.nextScene);
-    EXPECT_EQ(game.levelNo, c.nextLevel);
-    EXPECT_EQ(Prefs::GetInt("LevelNo", -1), c.storedAfterAdvance);
+class BootAndOneAdvance : public GameManagerTest, public ::testing::WithParamInterface<BootCase> {};
+
+TEST_P(BootAndOneAdvance, LoadTheCountersLevelThenTheNext) {
+  const BootCase& c = GetParam();
+  if (c.stored) Stored("LevelNo", *c.stored);
+  GameManager& game = BootScene(c.fixture);
+  if (c.developerLevel) {
+    game.developerMode = true;
+    game.levelNo = *c.developerLevel;
   }
+  SdkUp();
+  EXPECT_EQ(Scene(), c.bootScene);
+  EXPECT_EQ(game.levelNo, c.bootLevel);
+  EXPECT_EQ(Prefs::HasKey("LevelNo"), c.storedAfterBoot.has_value());
+  if (c.storedAfterBoot) {
+    EXPECT_EQ(Prefs::GetInt("LevelNo"), *c.storedAfterBoot);
+  }
+  EXPECT_TRUE(h().log().Contains("GameManager: level " + std::to_string(c.bootLevel) + " loads scene " +
+                                 std::to_string(c.bootScene) + " (scenes/level_" + std::to_string(c.bootScene) +
+                                 ".scene.json)"));
+  const auto& lines = h().log().Lines();
+  EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                        [](const LogLine& l) {
+                          return l.level == LogLevel::Warning && l.text.find("\"LevelNo\"") != std::string::npos;
+                        }),
+            c.warns);
+
+  game.LoadNextScene();
+  h().RunSeconds(0.6);
+  EXPECT_EQ(Scene(), c.nextScene);
+  EXPECT_EQ(game.levelNo, c.nextLevel);
+  EXPECT_EQ(Prefs::GetInt("LevelNo", -1), c.storedAfterAdvance);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BootAndOneAdvance,
+    ::testing::Values(
+      BootCase{"first launch", "cycle5", std::nullopt, std::nullopt, 1, 0, std::nullopt, 2, 1, 1, false},
+      BootCase{"stored 7, five scenes", "cycle5", 7, std::nullopt, 4, 7, 7, 1, 8, 8, false},
+      BootCase{"developer mode 3 over a stored 9", "cycle5", 9, 3, 4, 3, 9, 1, 4, 4, false},
+      BootCase{"stored 5, two scenes", "cycle2", 5, std::nullopt, 1, 5, 5, 1, 6, 6, false},
+      // The counter holds at the largest int rather than wrapping to a negative level.
+      BootCase{"stored at the limit", "cycle5", INT_MAX, std::nullopt, 4, INT_MAX, INT_MAX, 4, INT_MAX, INT_MAX, false},
+      // A negative stored counter has no level scene: level 0 loads instead of none.
+      BootCase{"stored negative", "cycle5", -1, std::nullopt, 1, 0, -1, 2, 1, 1, true},
+      BootCase{"stored far below 0", "cycle5", INT_MIN, std::nullopt, 1, 0, INT_MIN, 2, 1, 1, true}),
+    test::NameOfCase());
 
 TEST_F(GameManagerTest, TheBootSceneStaysUpUntilTheSdkIsInitialised) {
   BootScene("cycle5");
@@ -118,7 +130,7 @@ TEST_F(GameManagerTest, TheBootSceneStaysUpUntilTheSdkIsInitialised) {
 }
 
 TEST_F(GameManagerTest, AdvanceResetsTheAttemptCounterHalfASecondLater) {
-  Prefs::SetInt("LevelNo", 2);
+  Stored("LevelNo", 2);
   GameManager& game = BootScene("cycle5");
   SdkUp();
   Prefs::SetInt("Attemp No", 3);
@@ -200,7 +212,7 @@ TEST_F(GameManagerTest, AnAttemptCountAtTheLimitDoesNotWrap) {
 // program quits.
 TEST_F(GameManagerTest, QuittingFlushesTheStore) {
   const std::filesystem::path file = data_ / "later" / "prefs.json";
-  Prefs::Open(file);
+  prefsFile = file;
   GameManager& game = BootScene("cycle5");
   SdkUp();
   game.LoadNextScene();
@@ -218,7 +230,7 @@ TEST_F(GameManagerTest, QuittingFlushesTheStore) {
 }
 
 TEST_F(GameManagerTest, SecondManagersInALevelSceneGoAndChangeNothing) {
-  Prefs::SetInt("LevelNo", 1);  // loads level_2, which holds a second GameManager and AudioManager
+  Stored("LevelNo", 1);  // loads level_2, which holds a second GameManager and AudioManager
   GameManager& game = BootScene("cycle5");
   AudioManager* audio = AudioManager::instance();
   ASSERT_NE(audio, nullptr);

@@ -64,7 +64,6 @@ TEST_F(MissionInfoTest, CurrentReadsTheGameManagerAndTheScene) {
   probe->feature = false;
   EXPECT_FALSE(MissionInfo::Current().isTutorial);
 
-  Analytics::ClearSent();
   MissionInfo::Current().Send(MissionEventKind::Started);
   ASSERT_EQ(Analytics::Sent().size(), 1u);
   EXPECT_EQ(Analytics::Sent()[0].missionId, "6");

@@ -3,13 +3,17 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 
 namespace cr {
 namespace {
-std::vector<HapticType>& PlayedList() {
-  static std::vector<HapticType> played;
-  return played;
-}
+// What each engine played, made with it.
+class HapticsRecord : public EngineSystem {
+ public:
+  std::vector<HapticType> played;
+  bool RunsIn(FramePhase) const override { return false; }
+};
+CR_ENGINE_SYSTEM(HapticsRecord);
 }  // namespace
 
 std::string_view ToString(HapticType type) {
@@ -21,12 +25,19 @@ std::string_view ToString(HapticType type) {
 }
 
 void Haptics::Play(HapticType type) {
+  HapticsRecord& record = *Engine::Get().System<HapticsRecord>();
   Log::Info("haptic: " + std::string(ToString(type)));
-  PlayedList().push_back(type);
+  record.played.push_back(type);
 }
 
-const std::vector<HapticType>& Haptics::Played() { return PlayedList(); }
+const std::vector<HapticType>& Haptics::Played() {
+  static const std::vector<HapticType> none;
+  const HapticsRecord* record = Engine::CurrentSystem<HapticsRecord>();
+  return record ? record->played : none;
+}
 
-void Haptics::ClearPlayed() { PlayedList().clear(); }
+void Haptics::ClearPlayed() {
+  if (HapticsRecord* record = Engine::CurrentSystem<HapticsRecord>()) record->played.clear();
+}
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 // Haptic presets. The desktop has no vibration motor: a haptic is logged and recorded, so
-// tests and the headless harness can see what a phone would have felt.
+// tests and the headless harness can see what a phone would have felt. The record belongs
+// to the running engine; playing with none running throws std::logic_error.
 #pragma once
 
 #include <string_view>
@@ -15,7 +16,7 @@ class Haptics {
  public:
   // Logs "haptic: LightImpact" (the preset's name) and records it.
   static void Play(HapticType type);
-  // Every haptic played since the last ClearPlayed, oldest first.
+  // Every haptic the running engine played since the last ClearPlayed, oldest first.
   static const std::vector<HapticType>& Played();
   static void ClearPlayed();
 };

@@ -91,9 +91,17 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running; there is one at a time.
+  // The engine that is running: the one made last, until it goes (an engine made while
+  // another runs, as a test's second engine, stands in for it meanwhile). Get throws
+  // std::logic_error when there is none.
   static Engine* Current();
   static Engine& Get();
+  // The running engine's system of type T; null when no engine runs.
+  template <class T>
+  static T* CurrentSystem() {
+    Engine* engine = Current();
+    return engine ? engine->System<T>() : nullptr;
+  }
 
   // One frame. dt is the real frame time, ignored when a fixed frame time is set.
   void Step(double dt = 0);

@@ -11,20 +11,24 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 
 namespace cr {
 namespace fs = std::filesystem;
 
 namespace {
-struct AnalyticsState {
+// Each engine's sink: its file and what it sent, made with the engine.
+class AnalyticsSink : public EngineSystem {
+ public:
   fs::path file;
   bool writeFailing = false;
   std::vector<MissionEvent> sent;
+  bool RunsIn(FramePhase) const override { return false; }
 };
-AnalyticsState& State() {
-  static AnalyticsState s;
-  return s;
-}
+CR_ENGINE_SYSTEM(AnalyticsSink);
+
+AnalyticsSink* Current() { return Engine::CurrentSystem<AnalyticsSink>(); }
+AnalyticsSink& Require() { return *Engine::Get().System<AnalyticsSink>(); }
 
 // Names come from level data; an invalid byte must not lose the event.
 std::string Dump(const nlohmann::ordered_json& j) {
@@ -135,7 +139,7 @@ void Analytics::MissionFailed(bool isTutorial, std::string_view missionType,
 }
 
 void Analytics::Send(const MissionEvent& event) {
-  auto& s = State();
+  auto& s = Require();
   const nlohmann::ordered_json params = event.Params();
   Log::Info("analytics: " + std::string(event.Name()) + " " + Dump(params));
   s.sent.push_back(event);
@@ -159,15 +163,25 @@ void Analytics::Send(const MissionEvent& event) {
 }
 
 void Analytics::SetFile(const fs::path& file) {
-  auto& s = State();
+  auto& s = Require();
   s.file = file;
   s.writeFailing = false;
 }
 
-const fs::path& Analytics::File() { return State().file; }
+const fs::path& Analytics::File() {
+  static const fs::path none;
+  const AnalyticsSink* s = Current();
+  return s ? s->file : none;
+}
 
-const std::vector<MissionEvent>& Analytics::Sent() { return State().sent; }
+const std::vector<MissionEvent>& Analytics::Sent() {
+  static const std::vector<MissionEvent> none;
+  const AnalyticsSink* s = Current();
+  return s ? s->sent : none;
+}
 
-void Analytics::ClearSent() { State().sent.clear(); }
+void Analytics::ClearSent() {
+  if (AnalyticsSink* s = Current()) s->sent.clear();
+}
 
 }  // namespace cr

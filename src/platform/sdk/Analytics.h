@@ -30,7 +30,9 @@ struct MissionEvent {
 // Each event logs one line, "analytics: mission_started {...params}", and, when a file is
 // set, appends {"event":"mission_started",...params,"time":"<UTC ISO 8601>"} to it. A file
 // that cannot be written is reported once per run of failures; the log and Sent() still
-// get the event.
+// get the event. The file and the events sent belong to the running engine (each has its
+// own, with no file at first); with none running, Sent() is empty, File() is empty, and
+// sending or setting a file throws std::logic_error.
 class Analytics {
  public:
   static void MissionStarted(bool isTutorial, std::string_view missionType,
@@ -45,7 +47,8 @@ class Analytics {
   static void SetFile(const std::filesystem::path& file);
   static const std::filesystem::path& File();
 
-  // Every event sent since the last ClearSent, oldest first (for tests and the harness).
+  // Every event the running engine sent since the last ClearSent, oldest first (for tests
+  // and the harness).
   static const std::vector<MissionEvent>& Sent();
   static void ClearSent();
 };

@@ -1,36 +1,36 @@
 #include "platform/sdk/Sdk.h"
 
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 
 namespace cr {
 namespace {
-struct SdkState {
+// Each engine's SDK core: a new engine starts uninitialised, with no handlers.
+class SdkCore : public EngineSystem {
+ public:
   Event<> initialized;
   bool isInitialized = false;
+  bool RunsIn(FramePhase) const override { return false; }
 };
-SdkState& State() {
-  static SdkState s;
-  return s;
-}
+CR_ENGINE_SYSTEM(SdkCore);
+
+SdkCore& Require() { return *Engine::Get().System<SdkCore>(); }
 }  // namespace
 
-Event<>& Sdk::Initialized() { return State().initialized; }
+Event<>& Sdk::Initialized() { return Require().initialized; }
 
-bool Sdk::IsInitialized() { return State().isInitialized; }
+bool Sdk::IsInitialized() {
+  const SdkCore* s = Engine::CurrentSystem<SdkCore>();
+  return s && s->isInitialized;
+}
 
 void Sdk::RaiseInitialized() {
-  auto& s = State();
+  auto& s = Require();
   if (s.isInitialized) return;
   // Set before raising, so a handler that raises again does not raise twice.
   s.isInitialized = true;
   Log::Info("sdk: initialized");
   s.initialized.Raise();
-}
-
-void Sdk::Reset() {
-  auto& s = State();
-  s.isInitialized = false;
-  s.initialized.Clear();
 }
 
 }  // namespace cr

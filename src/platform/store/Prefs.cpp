@@ -17,6 +17,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 
 namespace cr {
 namespace fs = std::filesystem;
@@ -30,10 +31,31 @@ struct PrefsState {
   std::map<std::string, int, std::less<>> values;
   Prefs::BeforeRenameHook beforeRename;
 };
-PrefsState& State() {
-  static PrefsState s;
-  return s;
+
+bool Persist(PrefsState& s);
+
+// Each engine's values, made with it; what a failed write left in memory is saved when
+// the engine quits and again when it goes.
+class PrefsStore : public EngineSystem {
+ public:
+  PrefsState state;
+  ~PrefsStore() override {
+    if (state.dirty) Persist(state);
+  }
+  bool RunsIn(FramePhase) const override { return false; }
+  void OnQuit() override {
+    if (state.dirty) Persist(state);
+  }
+};
+CR_ENGINE_SYSTEM(PrefsStore);
+
+// The running engine's values, or null when no engine runs.
+PrefsState* Current() {
+  PrefsStore* store = Engine::CurrentSystem<PrefsStore>();
+  return store ? &store->state : nullptr;
 }
+// For a change: there must be an engine to keep it.
+PrefsState& Require() { return Engine::Get().System<PrefsStore>()->state; }
 
 // Far above what the game's handful of integers take (under 1 KiB).
 constexpr size_t MaxPrefsBytes = size_t(1) << 20;
@@ -136,7 +158,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Writes `text` to "<file>.tmp", syncs it and renames it over `file`. On failure `error`
 // says which step failed; the file itself is untouched.
-bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
+bool WriteAtomically(const fs::path& file, const std::string& text, const Prefs::BeforeRenameHook& hook,
+                     std::string& error) {
   fs::path temp = file;
   temp += ".tmp";
   // A fresh file: whatever a crash or someone else left under the name (a FIFO would block
@@ -161,7 +184,6 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
     ::unlink(temp.c_str());
     return false;
   }
-  auto& hook = State().beforeRename;
   if (hook && !hook(temp)) {
     error = "the write was stopped before the rename";
     return false;  // the temporary file stays, as after a crash
@@ -189,11 +211,10 @@ std::string Serialise(const std::map<std::string, int, std::less<>>& values) {
   return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool Persist() {
-  auto& s = State();
+bool Persist(PrefsState& s) {
   if (!s.persist) return true;
   std::string error;
-  if (WriteAtomically(s.file, Serialise(s.values), error)) {
+  if (WriteAtomically(s.file, Serialise(s.values), s.beforeRename, error)) {
     s.dirty = false;
     if (s.writeFailing) Log::Info("prefs: " + Quoted(s.file) + " saved again");
     s.writeFailing = false;
@@ -212,7 +233,7 @@ bool Persist() {
 
 void Prefs::Open(const fs::path& file) {
   Close();
-  auto& s = State();
+  auto& s = Require();
   s.file = file;
   s.persist = true;
   const FileText read = ReadRegularFile(file, MaxPrefsBytes);
@@ -256,31 +277,40 @@ void Prefs::Open(const fs::path& file) {
   }
   Log::Error("prefs: " + Quoted(file) + ": " + Listed(parsed.bad) +
              "; those keys are left out and the others kept; the file as it was is kept aside as " + Quoted(aside));
-  Persist();
+  Persist(s);
 }
 
 void Prefs::Close() {
-  Save();
-  auto& s = State();
-  s.file.clear();
-  s.persist = false;
-  s.dirty = false;
-  s.writeFailing = false;
-  s.values.clear();
+  PrefsState* s = Current();
+  if (!s) return;
+  if (s->dirty) Persist(*s);
+  s->file.clear();
+  s->persist = false;
+  s->dirty = false;
+  s->writeFailing = false;
+  s->values.clear();
 }
 
-bool Prefs::IsOpen() { return !State().file.empty(); }
+bool Prefs::IsOpen() {
+  const PrefsState* s = Current();
+  return s && !s->file.empty();
+}
 
-const fs::path& Prefs::File() { return State().file; }
+const fs::path& Prefs::File() {
+  static const fs::path none;
+  const PrefsState* s = Current();
+  return s ? s->file : none;
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-  auto& values = State().values;
-  auto it = values.find(key);
-  return it == values.end() ? defaultValue : it->second;
+  const PrefsState* s = Current();
+  if (!s) return defaultValue;
+  auto it = s->values.find(key);
+  return it == s->values.end() ? defaultValue : it->second;
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
-  auto& s = State();
+  auto& s = Require();
   auto it = s.values.find(key);
   if (it != s.values.end() && it->second == value && !s.dirty) return;
   if (it == s.values.end()) {
@@ -288,28 +318,34 @@ void Prefs::SetInt(std::string_view key, int value) {
   } else {
     it->second = value;
   }
-  Persist();
+  Persist(s);
 }
 
-bool Prefs::HasKey(std::string_view key) { return State().values.contains(key); }
+bool Prefs::HasKey(std::string_view key) {
+  const PrefsState* s = Current();
+  return s && s->values.contains(key);
+}
 
 void Prefs::DeleteKey(std::string_view key) {
-  auto& values = State().values;
-  auto it = values.find(key);
-  if (it == values.end()) return;
-  values.erase(it);
-  Persist();
+  auto& s = Require();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  Persist(s);
 }
 
 void Prefs::DeleteAll() {
-  auto& s = State();
+  auto& s = Require();
   if (s.values.empty() && !s.dirty) return;
   s.values.clear();
-  Persist();
+  Persist(s);
 }
 
-bool Prefs::Save() { return State().dirty ? Persist() : true; }
+bool Prefs::Save() {
+  PrefsState* s = Current();
+  return s && s->dirty ? Persist(*s) : true;
+}
 
-void Prefs::SetBeforeRenameHook(BeforeRenameHook hook) { State().beforeRename = std::move(hook); }
+void Prefs::SetBeforeRenameHook(BeforeRenameHook hook) { Require().beforeRename = std::move(hook); }
 
 }  // namespace cr

@@ -25,6 +25,12 @@ namespace cr {
 //
 // Before Open, and after Close, the values live in memory only. One thread, like the frame
 // loop; one process writes a file at a time.
+//
+// The values belong to the running engine: each engine has its own, made with it (empty,
+// in memory) and saved when it quits and when it goes, so a second engine, or the next
+// test, starts afresh. With no engine running, reads give the default and Close and Save
+// do nothing; a change then (Open, SetInt, DeleteKey, DeleteAll, the hook) has nowhere to
+// go and throws std::logic_error.
 class Prefs {
  public:
   // Reads the file (a missing file is empty). Closes the file open before, if any.

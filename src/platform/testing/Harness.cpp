@@ -5,16 +5,12 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Analytics.h"
-#include "platform/sdk/Sdk.h"
 #include "platform/ui/UiSystem.h"
 
 namespace cr::testing {
 
 Harness::Harness(std::string assetsDir, double fixedDt) {
   Log::SetEcho(false);
-  Analytics::ClearSent();
-  Haptics::ClearPlayed();
-  Sdk::Reset();
   EngineConfig config;
   config.assetsDir = std::move(assetsDir);
   config.fixedDeltaTime = fixedDt;

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/TempFolder.h"
 
 namespace cr {
 namespace {
@@ -28,17 +30,10 @@ std::vector<std::string> Errors(const LogCapture& log) { return log.Errors(); }
 
 class AnalyticsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Analytics::SetFile({});
-    Analytics::ClearSent();
-  }
-  void TearDown() override {
-    Analytics::SetFile({});
-    Analytics::ClearSent();
-  }
+  AnalyticsTest() { Log::SetEcho(false); }
   fs::path File() const { return dir / "analytics.jsonl"; }
   TempFolder dir;
+  Engine engine{EngineConfig{}};
 };
 
 TEST_F(AnalyticsTest, EachEventIsOneLogLineOneJsonLineAndOneRecord) {
@@ -94,41 +89,72 @@ TEST_F(AnalyticsTest, WithoutAFileEventsGoToTheLogOnly) {
   EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
-TEST_F(AnalyticsTest, AppendsAfterEarlierRunsLines) {
-  const std::string earlier = R"({"event":"mission_started","mission_id":1})";
-  struct Case {
-    const char* name;
-    std::string existing;
-  };
-  // A crash can leave the last line without its newline; the next event must still be a
-  // line of its own.
-  for (const Case& c : {Case{"whole line", earlier + "\n"}, Case{"torn line", earlier}}) {
-    SCOPED_TRACE(c.name);
-    WriteText(File(), c.existing);
-    Analytics::SetFile(File());
-    Analytics::MissionCompleted(false, "level", "Level 1", "1", 1);
-    const auto lines = Lines(File());
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], earlier);
-    EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "mission_completed");
-  }
+const std::string kEarlierLine = R"({"event":"mission_started","mission_id":1})";
+
+struct EarlierRun {
+  const char* name;
+  std::string existing;
+};
+
+class AppendsAfterAnEarlierRun : public AnalyticsTest, public ::testing::WithParamInterface<EarlierRun> {};
+
+// A crash can leave the last line without its newline; the next event must still be a
+// line of its own.
+TEST_P(AppendsAfterAnEarlierRun, OnALineOfItsOwn) {
+  WriteText(File(), GetParam().existing);
+  Analytics::SetFile(File());
+  Analytics::MissionCompleted(false, "level", "Level 1", "1", 1);
+  const auto lines = Lines(File());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], kEarlierLine);
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "mission_completed");
 }
 
-TEST_F(AnalyticsTest, AwkwardNamesStayOneValidJsonLine) {
+INSTANTIATE_TEST_SUITE_P(Files, AppendsAfterAnEarlierRun,
+                         ::testing::Values(EarlierRun{"whole line", kEarlierLine + "\n"},
+                                           EarlierRun{"torn line", kEarlierLine}),
+                         test::NameOfCase());
+
+struct AwkwardName {
+  const char* name;
+  std::string missionName;
+  std::string inFile;  // as the file's JSON reads back
+};
+
+class AwkwardNames : public AnalyticsTest, public ::testing::WithParamInterface<AwkwardName> {};
+
+TEST_P(AwkwardNames, StayOneValidJsonLine) {
   Analytics::SetFile(File());
-  const std::vector<std::string> names = {"say \"hi\"", "two\nlines", "back\\slash", "K\xC3\xB6ln",
-                                          "bad \xFF byte"};
   LogCapture log;
-  for (auto& name : names) Analytics::MissionStarted(false, "level", name, "1", 1);
-  EXPECT_EQ(log.Lines().size(), names.size());
+  Analytics::MissionStarted(false, "level", GetParam().missionName, "1", 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
   const auto lines = Lines(File());
-  ASSERT_EQ(lines.size(), names.size());
-  for (size_t i = 0; i + 1 < names.size(); ++i) {
-    EXPECT_EQ(nlohmann::json::parse(lines[i])["mission_name"], names[i]);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["mission_name"], GetParam().inFile);
+  EXPECT_EQ(Analytics::Sent().back().missionName, GetParam().missionName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AwkwardNames,
+                         ::testing::Values(AwkwardName{"quotes", "say \"hi\"", "say \"hi\""},
+                                           AwkwardName{"newline", "two\nlines", "two\nlines"},
+                                           AwkwardName{"backslash", "back\\slash", "back\\slash"},
+                                           AwkwardName{"accented letter", "K\xC3\xB6ln", "K\xC3\xB6ln"},
+                                           // An invalid byte is replaced, not a reason to lose the event.
+                                           AwkwardName{"invalid byte", "bad \xFF byte", "bad \xEF\xBF\xBD byte"}),
+                         test::NameOfCase());
+
+TEST_F(AnalyticsTest, EachEngineHasItsOwnFileAndRecord) {
+  Analytics::SetFile(File());
+  Analytics::MissionStarted(false, "level", "Level 1", "1", 1);
+  {
+    Engine second{EngineConfig{}};
+    EXPECT_TRUE(Analytics::Sent().empty());
+    EXPECT_TRUE(Analytics::File().empty()) << "a new engine sends to the log only";
+    Analytics::MissionFailed(false, "level", "Level 1", "1", 1);
   }
-  // An invalid byte is replaced, not a reason to lose the event.
-  EXPECT_EQ(nlohmann::json::parse(lines.back())["mission_name"], "bad \xEF\xBF\xBD byte");
-  EXPECT_EQ(Analytics::Sent().back().missionName, names.back());
+  ASSERT_EQ(Analytics::Sent().size(), 1u);
+  EXPECT_EQ(Analytics::Sent()[0].kind, MissionEventKind::Started);
+  EXPECT_EQ(Lines(File()).size(), 1u);
 }
 
 TEST_F(AnalyticsTest, UnwritableFileIsReportedOnceAndLosesNoEventFromTheLog) {

@@ -1,7 +1,10 @@
-// The SDK's initialised event: raised once per run, whatever calls it again.
+// The SDK's initialised event: raised once per engine, whatever calls it again.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/sdk/Sdk.h"
 
 namespace cr {
@@ -9,11 +12,8 @@ namespace {
 
 class SdkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Sdk::Reset();
-  }
-  void TearDown() override { Sdk::Reset(); }
+  SdkTest() { Log::SetEcho(false); }
+  Engine engine{EngineConfig{}};
 };
 
 TEST_F(SdkTest, InitializedIsRaisedOnceWhateverCallsAgain) {
@@ -41,19 +41,27 @@ TEST_F(SdkTest, HandlerAddedAfterwardsIsNotCalledBack) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST_F(SdkTest, ResetStartsANewRunWithoutTheOldHandlers) {
-  int oldCalls = 0;
-  int newCalls = 0;
-  Sdk::Initialized().Subscribe([&] { ++oldCalls; });
+TEST_F(SdkTest, EachEngineStartsUninitialisedWithoutTheOtherEnginesHandlers) {
+  int firstCalls = 0;
+  int secondCalls = 0;
+  Sdk::Initialized().Subscribe([&] { ++firstCalls; });
   Sdk::RaiseInitialized();
+  {
+    Engine second{EngineConfig{}};
+    EXPECT_FALSE(Sdk::IsInitialized());
+    Sdk::Initialized().Subscribe([&] { ++secondCalls; });
+    Sdk::RaiseInitialized();
+    Sdk::RaiseInitialized();
+  }
+  EXPECT_EQ(firstCalls, 1);
+  EXPECT_EQ(secondCalls, 1);
+  EXPECT_TRUE(Sdk::IsInitialized()) << "the first engine's core is as it was";
+}
 
-  Sdk::Reset();
+TEST(SdkWithoutEngine, IsNotInitialisedAndCannotBeRaised) {
   EXPECT_FALSE(Sdk::IsInitialized());
-  Sdk::Initialized().Subscribe([&] { ++newCalls; });
-  Sdk::RaiseInitialized();
-  Sdk::RaiseInitialized();
-  EXPECT_EQ(oldCalls, 1);
-  EXPECT_EQ(newCalls, 1);
+  EXPECT_THROW(Sdk::RaiseInitialized(), std::logic_error);
+  EXPECT_THROW(Sdk::Initialized(), std::logic_error);
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/testing/TempFolder.h"
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/store/Prefs.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/TempFolder.h"
 
 namespace cr {
 namespace {
@@ -20,17 +23,10 @@ using test::WriteText;
 
 std::vector<std::string> Errors(const LogCapture& log) { return log.Errors(); }
 
+// Each test has an engine of its own, and so a store of its own.
 class PrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Prefs::Close();
-    Prefs::SetBeforeRenameHook({});
-  }
-  void TearDown() override {
-    Prefs::SetBeforeRenameHook({});
-    Prefs::Close();
-  }
+  PrefsTest() { Log::SetEcho(false); }
 
   fs::path File() const { return dir / "prefs.json"; }
   fs::path TempFile() const { return dir / "prefs.json.tmp"; }
@@ -47,6 +43,7 @@ class PrefsTest : public ::testing::Test {
   }
 
   TempFolder dir;
+  Engine engine{EngineConfig{}};
 };
 
 TEST_F(PrefsTest, MissingKeyReadsTheDefaultAndAStoredZeroIsNotMissing) {
@@ -61,23 +58,40 @@ TEST_F(PrefsTest, MissingKeyReadsTheDefaultAndAStoredZeroIsNotMissing) {
   EXPECT_EQ(Prefs::GetInt("level", 7), 0);
 }
 
-TEST_F(PrefsTest, ValuesSurviveReopenQuietly) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"level", 12}, {"coins", -1},  {"min", INT_MIN},    {"max", INT_MAX},   {"zero", 0},
-      {"", 5},       {"a\"b\\c", 6}, {"Zeit\xC3\xA4", 7}, {"line\nbreak", 8},
-  };
+struct StoredValue {
+  const char* name;
+  std::string key;
+  int value;
+};
+
+class ValuesSurviveReopen : public PrefsTest, public ::testing::WithParamInterface<StoredValue> {};
+
+TEST_P(ValuesSurviveReopen, Quietly) {
+  const StoredValue& c = GetParam();
   Prefs::Open(File());
-  Prefs::SetInt("level", 1);  // overwritten below
-  for (auto& [key, value] : cases) Prefs::SetInt(key, value);
+  Prefs::SetInt(c.key, c.value == 1 ? 2 : 1);  // overwritten below
+  Prefs::SetInt("other", 3);
+  Prefs::SetInt(c.key, c.value);
   Prefs::Close();
-  EXPECT_FALSE(Prefs::HasKey("level")) << "Close forgets the values";
+  EXPECT_FALSE(Prefs::HasKey(c.key)) << "Close forgets the values";
 
   LogCapture log;
   Prefs::Open(File());
-  for (auto& [key, value] : cases) EXPECT_EQ(Prefs::GetInt(key, 999), value) << key;
+  EXPECT_EQ(Prefs::GetInt(c.key, 999), c.value);
+  EXPECT_EQ(Prefs::GetInt("other"), 3);
   EXPECT_TRUE(Errors(log).empty());
   EXPECT_TRUE(AsideFiles().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, ValuesSurviveReopen,
+                         ::testing::Values(StoredValue{"plain", "level", 12}, StoredValue{"negative", "coins", -1},
+                                           StoredValue{"int minimum", "min", INT_MIN},
+                                           StoredValue{"int maximum", "max", INT_MAX},
+                                           StoredValue{"zero", "zero", 0}, StoredValue{"empty key", "", 5},
+                                           StoredValue{"quote and backslash", "a\"b\\c", 6},
+                                           StoredValue{"accented key", "Zeit\xC3\xA4", 7},
+                                           StoredValue{"newline in the key", "line\nbreak", 8}),
+                         test::NameOfCase());
 
 TEST_F(PrefsTest, EveryChangeIsOnDiskAtOnceWithNoTempFileLeft) {
   Prefs::Open(File());
@@ -260,31 +274,31 @@ TEST_F(PrefsTest, WriteInterruptedBeforeTheRenameKeepsTheOldValue) {
   EXPECT_FALSE(fs::exists(TempFile()));
 }
 
-TEST_F(PrefsTest, StaleTempFileIsNeverRead) {
-  struct Case {
-    const char* name;
-    std::string file;  // "" for no file
-    std::string temp;
-    int expected;
-  };
-  const std::vector<Case> cases = {
-      {"torn temp", "{\"level\": 3}", "{\"lev", 3},
-      {"whole temp", "{\"level\": 3}", "{\"level\": 9}", 3},
-      {"temp without a file", "", "{\"level\": 9}", -1},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove(File());
-    if (!c.file.empty()) WriteText(File(), c.file);
-    WriteText(TempFile(), c.temp);
-    LogCapture log;
-    Prefs::Open(File());
-    EXPECT_EQ(Prefs::GetInt("level", -1), c.expected);
-    EXPECT_TRUE(Errors(log).empty());
-    EXPECT_TRUE(AsideFiles().empty());
-    Prefs::Close();
-  }
+struct StaleTemp {
+  const char* name;
+  std::string file;  // "" for no file
+  std::string temp;
+  int expected;
+};
+
+class StaleTempFile : public PrefsTest, public ::testing::WithParamInterface<StaleTemp> {};
+
+TEST_P(StaleTempFile, IsNeverRead) {
+  const StaleTemp& c = GetParam();
+  if (!c.file.empty()) WriteText(File(), c.file);
+  WriteText(TempFile(), c.temp);
+  LogCapture log;
+  Prefs::Open(File());
+  EXPECT_EQ(Prefs::GetInt("level", -1), c.expected);
+  EXPECT_TRUE(Errors(log).empty());
+  EXPECT_TRUE(AsideFiles().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, StaleTempFile,
+                         ::testing::Values(StaleTemp{"torn temp", "{\"level\": 3}", "{\"lev", 3},
+                                           StaleTemp{"whole temp", "{\"level\": 3}", "{\"level\": 9}", 3},
+                                           StaleTemp{"temp without a file", "", "{\"level\": 9}", -1}),
+                         test::NameOfCase());
 
 TEST_F(PrefsTest, FailedWriteIsReportedOnceKeepsTheValuesAndIsRetried) {
   const fs::path folder = dir / "later";
@@ -334,6 +348,37 @@ TEST_F(PrefsTest, UnreadableFileIsReportedAndNeverOverwritten) {
   EXPECT_TRUE(fs::is_directory(File()));
   EXPECT_EQ(ReadText(File() / "keep"), "x");
   EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PrefsTest, EachEngineHasItsOwnValues) {
+  Prefs::SetInt("level", 3);
+  {
+    Engine second{EngineConfig{}};
+    EXPECT_FALSE(Prefs::HasKey("level")) << "a new engine starts empty";
+    Prefs::SetInt("level", 8);
+  }
+  EXPECT_EQ(Prefs::GetInt("level"), 3);
+}
+
+TEST_F(PrefsTest, WhatAFailedWriteLeftIsSavedWhenTheEngineGoes) {
+  const fs::path folder = dir / "later";
+  const fs::path file = folder / "prefs.json";
+  {
+    Engine second{EngineConfig{}};
+    Prefs::Open(file);
+    Prefs::SetInt("level", 6);
+    fs::create_directories(folder);
+  }
+  EXPECT_EQ(nlohmann::json::parse(ReadText(file)), nlohmann::json({{"level", 6}}));
+}
+
+TEST(PrefsWithoutEngine, ReadsTheDefaultAndRefusesAChange) {
+  EXPECT_EQ(Prefs::GetInt("level", 7), 7);
+  EXPECT_FALSE(Prefs::HasKey("level"));
+  EXPECT_FALSE(Prefs::IsOpen());
+  EXPECT_TRUE(Prefs::Save()) << "nothing is waiting to be written";
+  EXPECT_THROW(Prefs::SetInt("level", 1), std::logic_error);
+  EXPECT_THROW(Prefs::Open("prefs.json"), std::logic_error);
 }
 
 TEST_F(PrefsTest, WithoutAFileValuesLiveInMemory) {

@@ -125,9 +125,6 @@ class PuzzleWorld {
   PuzzleWorld() : PuzzleWorld(Options{}) {}
   explicit PuzzleWorld(const Options& o) : engine({CELLRALLY_ASSETS_DIR, o.frameTime}) {
     Log::SetEcho(false);
-    Prefs::DeleteAll();
-    Analytics::ClearSent();
-    Haptics::ClearPlayed();
     level = std::make_shared<LevelScriptable>();
     level->bestTime = o.bestTime;
     level->colors.assign(std::begin(Palette), std::end(Palette));
