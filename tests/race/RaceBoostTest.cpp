@@ -1,6 +1,7 @@
 // The player car's boost: the tilt, the stretch, the swerve round the rival ahead and the
 // wobble it leaves; the road's speed.
 #include "RaceScene.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::racetest {
 namespace {
@@ -15,49 +16,52 @@ auto AtPlace(int playerPos) {
   return [playerPos](RaceManager& r) { r.playerPos = playerPos; };
 }
 
-TEST(PlayerBoost, TheCarSwervesAwayFromTheRivalsLaneAndWobblesWhenBack) {
-  struct Case {
-    const char* name;
-    int playerPos;
-    float rivalZ;
-    float swerve;   // z offset at its widest; 0: no swerve
-    double out;     // the swerve's way out
-    double back;    // back on the driving point, and the wobble rebuilt
-  };
-  const Case cases[] = {
-      {"rival in the far lane", 5, 5.0f, -0.8f, 0.25, 0.75},
-      {"rival in the near lane", 5, 4.0f, 0.8f, 0.5, 1.25},
-      {"rival on the lane line", 5, 4.5f, 0, 0, 0},
-      {"the player is first", 1, 5.0f, 0, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RaceScene s(AtPlace(c.playerPos));
-    ReadyToBoost(s);
-    Transform& rival = s.race->npcCars[0]->transform();
-    rival.SetPosition({rival.position().x, rival.position().y, c.rivalZ});
-    const Vec3 point = s.Point("Player Point");
-    s.race->BoostUp(1);
-    EXPECT_FALSE(s.Wobble().enabled());
-    if (c.swerve == 0) {
-      s.RunTo(2.5);
-      EXPECT_NEAR(s.PlayerCar().position().z, point.z, 1e-4f);
-      EXPECT_FALSE(s.Wobble().enabled()) << "the wobble stays off";
-      EXPECT_FALSE(s.Wobble().continuousCarMovementSequence.IsActive());
-      continue;
-    }
-    s.RunTo(c.out + Frame);
-    EXPECT_NEAR(s.PlayerCar().position().z, point.z + c.swerve, 1e-4f);
-    s.RunTo(c.out + 0.25);
-    EXPECT_NEAR(s.PlayerCar().position().z, point.z + c.swerve, 1e-4f) << "it holds a quarter second";
-    s.RunTo(c.back - Frame);
+struct PlayerSwerveCase {
+  const char* name;
+  int playerPos;
+  float rivalZ;
+  float swerve;   // z offset at its widest; 0: no swerve
+  double out;     // the swerve's way out
+  double back;    // back on the driving point, and the wobble rebuilt
+};
+
+class PlayerSwerve : public ::testing::TestWithParam<PlayerSwerveCase> {};
+
+TEST_P(PlayerSwerve, AwayFromTheRivalsLaneAndWobblesWhenBack) {
+  const PlayerSwerveCase& c = GetParam();
+  RaceScene s(AtPlace(c.playerPos));
+  ReadyToBoost(s);
+  Transform& rival = s.race->npcCars[0]->transform();
+  rival.SetPosition({rival.position().x, rival.position().y, c.rivalZ});
+  const Vec3 point = s.Point("Player Point");
+  s.race->BoostUp(1);
+  EXPECT_FALSE(s.Wobble().enabled());
+  if (c.swerve == 0) {
+    s.RunTo(2.5);
+    EXPECT_NEAR(s.PlayerCar().position().z, point.z, 1e-4f);
+    EXPECT_FALSE(s.Wobble().enabled()) << "the wobble stays off";
     EXPECT_FALSE(s.Wobble().continuousCarMovementSequence.IsActive());
-    s.RunTo(c.back + Frame);
-    EXPECT_TRUE(s.Wobble().enabled());
-    EXPECT_TRUE(s.Wobble().continuousCarMovementSequence.IsPlaying());
-    ExpectNear(s.PlayerCar().position(), point, "back on its point", 0.01f);
+    return;
   }
+  s.RunTo(c.out + Frame);
+  EXPECT_NEAR(s.PlayerCar().position().z, point.z + c.swerve, 1e-4f);
+  s.RunTo(c.out + 0.25);
+  EXPECT_NEAR(s.PlayerCar().position().z, point.z + c.swerve, 1e-4f) << "it holds a quarter second";
+  s.RunTo(c.back - Frame);
+  EXPECT_FALSE(s.Wobble().continuousCarMovementSequence.IsActive());
+  s.RunTo(c.back + Frame);
+  EXPECT_TRUE(s.Wobble().enabled());
+  EXPECT_TRUE(s.Wobble().continuousCarMovementSequence.IsPlaying());
+  ExpectNear(s.PlayerCar().position(), point, "back on its point", 0.01f);
 }
+
+const PlayerSwerveCase kPlayerSwerveCases[] = {
+    {"rival in the far lane", 5, 5.0f, -0.8f, 0.25, 0.75},
+    {"rival in the near lane", 5, 4.0f, 0.8f, 0.5, 1.25},
+    {"rival on the lane line", 5, 4.5f, 0, 0, 0},
+    {"the player is first", 1, 5.0f, 0, 0, 0}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerSwerve, ::testing::ValuesIn(kPlayerSwerveCases), test::NameOfCase());
 
 TEST(PlayerBoost, TheTiltReturnsAtEightTenthsAndTheBoostEffectsEndWithIt) {
   RaceScene s(AtPlace(5));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RaceScene.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::racetest {
 namespace {
@@ -20,56 +21,59 @@ void Started(RaceScene& s) {
   s.Mark();
 }
 
-TEST(PassingRun, RivalsDriveBackBehindThePlayerAndTheRaceOrderTurns) {
-  struct Case {
-    const char* name;
-    int playerPos;
-    int boost;
-    int finalPos;
-    int passed;    // rivals left at the start point
-    bool rotated;  // the passed rivals went to the end and the next one came in
-    double ends;   // the run's exit, in seconds
-  };
-  const Case cases[] = {
-      {"three from fifth", 5, 3, 2, 3, true, 1.5},
-      {"three from second stops at first", 2, 3, 1, 2, false, 1.0},
-      {"a boost while first sends rival 0 back", 1, 2, 1, 1, false, 0.75},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RaceScene s([&](RaceManager& r) { r.playerPos = c.playerPos; });
-    Started(s);
-    const std::vector<Object*> before = Order(s);
-    s.race->BoostUp(c.boost);
-    EXPECT_NEAR(s.PlayerCar().localScale().z, 1.0f, 1e-3f);
-    if (c.passed > 1) {
-      s.RunTo(1.5 / c.boost - Frame);
-      EXPECT_FALSE(before[1]->IsActiveSelf()) << "rival 1 starts one interval later";
-      s.RunTo(1.5 / c.boost + Frame);
-      EXPECT_TRUE(before[1]->IsActiveSelf());
-      EXPECT_GT(before[1]->transform().position().x, s.Point("Car Mid").x) << "it comes in from far ahead";
-    }
-    s.RunTo(c.ends + Frame);
-    EXPECT_EQ(s.race->targetPos, 0);
-    EXPECT_EQ(s.race->currPos, 0);
-    if (!c.rotated) {
-      EXPECT_FALSE(before[c.passed]->IsActiveSelf()) << "no rival is brought in at first place";
-    }
-    s.RunTo(2.0 + Frame);
-    for (int i = 0; i < c.passed; ++i) ExpectInALane(before[i]->transform().position(), s.Point("Car Start"), "passed");
-    EXPECT_EQ(s.race->playerPos, c.finalPos);
-    EXPECT_NEAR(s.PlayerCar().localScale().z, 1.0f, 1e-3f) << "the stretch goes back";
-    const std::vector<Object*> after = Order(s);
-    if (c.rotated) {
-      for (int i = 0; i < c.passed; ++i) EXPECT_EQ(after[after.size() - c.passed + i], before[i]);
-      EXPECT_EQ(after[0], before[c.passed]);
-      EXPECT_TRUE(after[0]->IsActiveSelf());
-      ExpectInALane(after[0]->transform().position(), s.Point("Car Mid"), "the next rival waits ahead");
-    } else {
-      EXPECT_EQ(after, before);
-    }
+struct PassingRunCase {
+  const char* name;
+  int playerPos;
+  int boost;
+  int finalPos;
+  int passed;    // rivals left at the start point
+  bool rotated;  // the passed rivals went to the end and the next one came in
+  double ends;   // the run's exit, in seconds
+};
+
+class PassingRun : public ::testing::TestWithParam<PassingRunCase> {};
+
+TEST_P(PassingRun, RivalsDriveBackBehindThePlayerAndTheRaceOrderTurns) {
+  const PassingRunCase& c = GetParam();
+  RaceScene s([&](RaceManager& r) { r.playerPos = c.playerPos; });
+  Started(s);
+  const std::vector<Object*> before = Order(s);
+  s.race->BoostUp(c.boost);
+  EXPECT_NEAR(s.PlayerCar().localScale().z, 1.0f, 1e-3f);
+  if (c.passed > 1) {
+    s.RunTo(1.5 / c.boost - Frame);
+    EXPECT_FALSE(before[1]->IsActiveSelf()) << "rival 1 starts one interval later";
+    s.RunTo(1.5 / c.boost + Frame);
+    EXPECT_TRUE(before[1]->IsActiveSelf());
+    EXPECT_GT(before[1]->transform().position().x, s.Point("Car Mid").x) << "it comes in from far ahead";
+  }
+  s.RunTo(c.ends + Frame);
+  EXPECT_EQ(s.race->targetPos, 0);
+  EXPECT_EQ(s.race->currPos, 0);
+  if (!c.rotated) {
+    EXPECT_FALSE(before[c.passed]->IsActiveSelf()) << "no rival is brought in at first place";
+  }
+  s.RunTo(2.0 + Frame);
+  for (int i = 0; i < c.passed; ++i) ExpectInALane(before[i]->transform().position(), s.Point("Car Start"), "passed");
+  EXPECT_EQ(s.race->playerPos, c.finalPos);
+  EXPECT_NEAR(s.PlayerCar().localScale().z, 1.0f, 1e-3f) << "the stretch goes back";
+  const std::vector<Object*> after = Order(s);
+  if (c.rotated) {
+    for (int i = 0; i < c.passed; ++i) EXPECT_EQ(after[after.size() - c.passed + i], before[i]);
+    EXPECT_EQ(after[0], before[c.passed]);
+    EXPECT_TRUE(after[0]->IsActiveSelf());
+    ExpectInALane(after[0]->transform().position(), s.Point("Car Mid"), "the next rival waits ahead");
+  } else {
+    EXPECT_EQ(after, before);
   }
 }
+
+const PassingRunCase kPassingRunCases[] = {
+    {"three from fifth", 5, 3, 2, 3, true, 1.5},
+    {"three from second stops at first", 2, 3, 1, 2, false, 1.0},
+    {"a boost while first sends rival 0 back", 1, 2, 1, 1, false, 0.75}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PassingRun, ::testing::ValuesIn(kPassingRunCases), test::NameOfCase());
 
 TEST(PassingRun, ASecondBoostTakesTheCountersOnAndPassesFromTheCarReached) {
   RaceScene s([](RaceManager& r) { r.playerPos = 6; });

@@ -4,6 +4,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleEffect.h"
 #include "race/CarMovement.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::racetest {
 namespace {
@@ -21,48 +22,51 @@ void Make(RingScene& s, Move move) {
   move == Move::Nitrous ? s.racing->AddNitrous() : s.racing->ReduceCarPosition();
 }
 
-TEST(RacingRing, EachMoveTurnsTheRingByOneGroup) {
-  struct Case {
-    const char* name;
-    int groups;
-    int from;
-    Move move;
-    int intoSlot;  // the car that ends in the slot ahead
-    int toFront;   // the car that ends at the front point
-    int group;     // currentGroup after the move
-  };
-  const Case cases[] = {
-      {"two groups, a nitrous from 0", 2, 0, Move::Nitrous, 1, 0, 1},
-      {"two groups, a nitrous from 1", 2, 1, Move::Nitrous, 0, 1, 0},
-      {"two groups, a pull-back from 0", 2, 0, Move::PullBack, 1, 0, 1},
-      {"two groups, a pull-back from 1", 2, 1, Move::PullBack, 0, 1, 0},
-      {"three groups, a pull-back from 2", 3, 2, Move::PullBack, 1, 2, 1},
-      {"four groups, a nitrous from the last wraps", 4, 3, Move::Nitrous, 0, 3, 0},
-      {"four groups, a pull-back from 0 wraps", 4, 0, Move::PullBack, 3, 0, 3},
-      {"four groups, a pull-back from 2", 4, 2, Move::PullBack, 1, 2, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RingScene s(c.groups);
-    s.Start();
-    Arrange(s, c.from);
-    Make(s, c.move);
-    EXPECT_EQ(s.racing->currentGroup, c.group);
-    if (c.move == Move::PullBack) {
-      // The car that passes comes from behind the player at once.
-      ExpectNear(s.Car(c.intoSlot).position(), s.Point("Back"), "at the back point at once");
-    } else {
-      s.RunTo(s.Slide() - Frame);
-      EXPECT_LT(s.Car(c.toFront).position().x, s.PlayerCar().position().x) << "the passed car drives behind";
-    }
-    s.RunTo(s.Slide() + Frame);
-    ExpectNear(s.Car(c.intoSlot).position(), s.Point("Middle"), "in the slot ahead");
-    ExpectNear(s.Car(c.toFront).position(), s.Point("Front"), "at the front point");
-    for (int g = 0; g < c.groups; ++g)
-      if (g != c.intoSlot && g != c.toFront)
-        ExpectNear(s.Car(g).position(), s.Point("Front"), "left waiting");
+struct RingMoveCase {
+  const char* name;
+  int groups;
+  int from;
+  Move move;
+  int intoSlot;  // the car that ends in the slot ahead
+  int toFront;   // the car that ends at the front point
+  int group;     // currentGroup after the move
+};
+
+class RingMove : public ::testing::TestWithParam<RingMoveCase> {};
+
+TEST_P(RingMove, TurnsTheRingByOneGroup) {
+  const RingMoveCase& c = GetParam();
+  RingScene s(c.groups);
+  s.Start();
+  Arrange(s, c.from);
+  Make(s, c.move);
+  EXPECT_EQ(s.racing->currentGroup, c.group);
+  if (c.move == Move::PullBack) {
+    // The car that passes comes from behind the player at once.
+    ExpectNear(s.Car(c.intoSlot).position(), s.Point("Back"), "at the back point at once");
+  } else {
+    s.RunTo(s.Slide() - Frame);
+    EXPECT_LT(s.Car(c.toFront).position().x, s.PlayerCar().position().x) << "the passed car drives behind";
   }
+  s.RunTo(s.Slide() + Frame);
+  ExpectNear(s.Car(c.intoSlot).position(), s.Point("Middle"), "in the slot ahead");
+  ExpectNear(s.Car(c.toFront).position(), s.Point("Front"), "at the front point");
+  for (int g = 0; g < c.groups; ++g)
+    if (g != c.intoSlot && g != c.toFront)
+      ExpectNear(s.Car(g).position(), s.Point("Front"), "left waiting");
 }
+
+const RingMoveCase kRingMoveCases[] = {
+    {"two groups, a nitrous from 0", 2, 0, Move::Nitrous, 1, 0, 1},
+    {"two groups, a nitrous from 1", 2, 1, Move::Nitrous, 0, 1, 0},
+    {"two groups, a pull-back from 0", 2, 0, Move::PullBack, 1, 0, 1},
+    {"two groups, a pull-back from 1", 2, 1, Move::PullBack, 0, 1, 0},
+    {"three groups, a pull-back from 2", 3, 2, Move::PullBack, 1, 2, 1},
+    {"four groups, a nitrous from the last wraps", 4, 3, Move::Nitrous, 0, 3, 0},
+    {"four groups, a pull-back from 0 wraps", 4, 0, Move::PullBack, 3, 0, 3},
+    {"four groups, a pull-back from 2", 4, 2, Move::PullBack, 1, 2, 1}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RingMove, ::testing::ValuesIn(kRingMoveCases), test::NameOfCase());
 
 TEST(RacingRing, APullBackTurnsALongerRingBackTheWayANitrousTurnedIt) {
   for (int groups : {3, 4}) {
@@ -82,42 +86,45 @@ TEST(RacingRing, APullBackTurnsALongerRingBackTheWayANitrousTurnedIt) {
   }
 }
 
-TEST(RacingRing, ThePlayerCarLungesByTheGroupsOffsetAndComesBack) {
-  struct Case {
-    const char* name;
-    int groups;
-    int from;
-    Move move;
-    int offsetOf;  // whose playMovePos the lunge takes
-  };
-  const Case cases[] = {
-      {"a nitrous takes the passed car's", 4, 1, Move::Nitrous, 1},
-      {"a pull-back takes the passing car's", 4, 2, Move::PullBack, 1},
-      {"a pull-back from 0 of two groups takes group 1's", 2, 0, Move::PullBack, 1},
-      {"a pull-back from 0 of four groups takes the last group's", 4, 0, Move::PullBack, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RingScene s(c.groups);
-    s.Start();
-    Arrange(s, c.from);
-    const Vec3 point = s.PlayerCar().position();
-    const Quat facing = s.PlayerCar().rotation();
-    Make(s, c.move);
-    CarMovement& mover = *s.racing->carMovements[0];
-    EXPECT_FALSE(mover.enabled()) << "the movers pause for the move";
-    const double lunge = s.racing->playMoveDelay;
-    s.RunTo(lunge);
-    ExpectNear(s.PlayerCar().position(), point + s.racing->nitrousInfo[size_t(c.offsetOf)].playMovePos,
-               "lunged");
-    s.RunTo(2 * lunge + Frame);
-    ExpectNear(s.PlayerCar().position(), point, "back on its point");
-    s.RunTo(lunge + s.racing->playRotateDelay + Frame);
-    EXPECT_NEAR(std::abs(glm::dot(s.PlayerCar().rotation(), facing)), 1, 1e-5f) << "the start rotation";
-    s.RunTo(s.Slide() + Frame);
-    EXPECT_TRUE(mover.enabled()) << "the car in the slot lets them go again";
-  }
+struct PlayerLungeCase {
+  const char* name;
+  int groups;
+  int from;
+  Move move;
+  int offsetOf;  // whose playMovePos the lunge takes
+};
+
+class PlayerLunge : public ::testing::TestWithParam<PlayerLungeCase> {};
+
+TEST_P(PlayerLunge, ByTheGroupsOffsetAndBack) {
+  const PlayerLungeCase& c = GetParam();
+  RingScene s(c.groups);
+  s.Start();
+  Arrange(s, c.from);
+  const Vec3 point = s.PlayerCar().position();
+  const Quat facing = s.PlayerCar().rotation();
+  Make(s, c.move);
+  CarMovement& mover = *s.racing->carMovements[0];
+  EXPECT_FALSE(mover.enabled()) << "the movers pause for the move";
+  const double lunge = s.racing->playMoveDelay;
+  s.RunTo(lunge);
+  ExpectNear(s.PlayerCar().position(), point + s.racing->nitrousInfo[size_t(c.offsetOf)].playMovePos,
+             "lunged");
+  s.RunTo(2 * lunge + Frame);
+  ExpectNear(s.PlayerCar().position(), point, "back on its point");
+  s.RunTo(lunge + s.racing->playRotateDelay + Frame);
+  EXPECT_NEAR(std::abs(glm::dot(s.PlayerCar().rotation(), facing)), 1, 1e-5f) << "the start rotation";
+  s.RunTo(s.Slide() + Frame);
+  EXPECT_TRUE(mover.enabled()) << "the car in the slot lets them go again";
 }
+
+const PlayerLungeCase kPlayerLungeCases[] = {
+    {"a nitrous takes the passed car's", 4, 1, Move::Nitrous, 1},
+    {"a pull-back takes the passing car's", 4, 2, Move::PullBack, 1},
+    {"a pull-back from 0 of two groups takes group 1's", 2, 0, Move::PullBack, 1},
+    {"a pull-back from 0 of four groups takes the last group's", 4, 0, Move::PullBack, 3}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerLunge, ::testing::ValuesIn(kPlayerLungeCases), test::NameOfCase());
 
 TEST(RacingRing, ANitrousPlaysTheFlamesAndFastWheelsForItsLungeOnly) {
   for (Move move : {Move::Nitrous, Move::PullBack}) {

@@ -5,6 +5,7 @@
 
 #include "RingScene.h"
 #include "platform/scene/World.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::racetest {
 namespace {
@@ -34,28 +35,31 @@ TEST(RacingStart, TheRaceStartDrivesBothCarsToTheirPointsAndRecordsTheCar) {
   EXPECT_EQ(s.h.log().Errors(), std::vector<std::string>{});
 }
 
-TEST(RacingStart, TheLabelShowsTheStoredPositionOfThePlaces) {
-  struct Case {
-    const char* name;
-    std::optional<int> stored;
-    int totoalPos;
-    const char* label;
-  };
-  const Case cases[] = {
-      {"the defaults, nothing stored", std::nullopt, 100, "100/100"},
-      {"a stored 7 of 12", 7, 12, "7/12"},
-      {"a stored first place", 1, 12, "1/12"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RingScene s(4, c.stored, [&](RacingManager& r) {
-      r.totoalPos = c.totoalPos;
-      r.playerPos = 100;  // the default, as a scene that leaves it would have it
-    });
-    s.Start();
-    EXPECT_EQ(s.Label(), c.label);
-  }
+struct StartLabelCase {
+  const char* name;
+  std::optional<int> stored;
+  int totoalPos;
+  const char* label;
+};
+
+class StartLabel : public ::testing::TestWithParam<StartLabelCase> {};
+
+TEST_P(StartLabel, ShowsTheStoredPositionOfThePlaces) {
+  const StartLabelCase& c = GetParam();
+  RingScene s(4, c.stored, [&](RacingManager& r) {
+    r.totoalPos = c.totoalPos;
+    r.playerPos = 100;  // the default, as a scene that leaves it would have it
+  });
+  s.Start();
+  EXPECT_EQ(s.Label(), c.label);
 }
+
+const StartLabelCase kStartLabelCases[] = {
+    {"the defaults, nothing stored", std::nullopt, 100, "100/100"},
+    {"a stored 7 of 12", 7, 12, "7/12"},
+    {"a stored first place", 1, 12, "1/12"}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, StartLabel, ::testing::ValuesIn(kStartLabelCases), test::NameOfCase());
 
 TEST(RacingStart, TheStoredPositionIsReadOncePerRaceStartAndNeverWritten) {
   RingScene s(4, 7);
@@ -78,37 +82,40 @@ TEST(RacingStart, TheStoredPositionIsReadOncePerRaceStartAndNeverWritten) {
   EXPECT_FALSE(Prefs::HasKey(RacingManager::StoredPositionKey));
 }
 
-TEST(RacingStart, ThePositionCountsByOneAndStaysWithinThePlaces) {
-  struct Case {
-    const char* name;
-    int from;
-    bool nitrous;  // else a pull-back
-    int to;
-  };
-  const Case cases[] = {
-      {"a nitrous from 7", 7, true, 6},
-      {"a pull-back from 7", 7, false, 8},
-      {"a nitrous at first place aims at 0", 1, true, 1},
-      {"a pull-back at the last place", 12, false, 12},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RingScene s(4, c.from);
-    s.Start();
-    ASSERT_EQ(s.Label(), std::to_string(c.from) + "/12");
-    c.nitrous ? s.racing->AddNitrous() : s.racing->ReduceCarPosition();
-    // The tween writes the label at every step; it shows only the two places.
-    std::vector<std::string> shown;
-    for (int f = 1; f * Frame <= RacingManager::PositionTweenTime + Frame; ++f) {
-      s.RunTo(f * Frame);
-      shown.push_back(s.Label());
-    }
-    const std::string before = std::to_string(c.from) + "/12", after = std::to_string(c.to) + "/12";
-    for (const std::string& label : shown) EXPECT_TRUE(label == before || label == after) << label;
-    EXPECT_EQ(shown.back(), after) << "within 0.3 s";
-    EXPECT_EQ(s.racing->playerPos, c.to);
+struct PositionCountCase {
+  const char* name;
+  int from;
+  bool nitrous;  // else a pull-back
+  int to;
+};
+
+class PositionCount : public ::testing::TestWithParam<PositionCountCase> {};
+
+TEST_P(PositionCount, ByOneWithinThePlaces) {
+  const PositionCountCase& c = GetParam();
+  RingScene s(4, c.from);
+  s.Start();
+  ASSERT_EQ(s.Label(), std::to_string(c.from) + "/12");
+  c.nitrous ? s.racing->AddNitrous() : s.racing->ReduceCarPosition();
+  // The tween writes the label at every step; it shows only the two places.
+  std::vector<std::string> shown;
+  for (int f = 1; f * Frame <= RacingManager::PositionTweenTime + Frame; ++f) {
+    s.RunTo(f * Frame);
+    shown.push_back(s.Label());
   }
+  const std::string before = std::to_string(c.from) + "/12", after = std::to_string(c.to) + "/12";
+  for (const std::string& label : shown) EXPECT_TRUE(label == before || label == after) << label;
+  EXPECT_EQ(shown.back(), after) << "within 0.3 s";
+  EXPECT_EQ(s.racing->playerPos, c.to);
 }
+
+const PositionCountCase kPositionCountCases[] = {
+    {"a nitrous from 7", 7, true, 6},
+    {"a pull-back from 7", 7, false, 8},
+    {"a nitrous at first place aims at 0", 1, true, 1},
+    {"a pull-back at the last place", 12, false, 12}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PositionCount, ::testing::ValuesIn(kPositionCountCases), test::NameOfCase());
 
 TEST(RacingStart, ASecondControllerRemovesItsOwnObject) {
   RingScene s;
@@ -121,44 +128,47 @@ TEST(RacingStart, ASecondControllerRemovesItsOwnObject) {
   EXPECT_NE(s.h.Find("Managers/RacingManager"), nullptr);
 }
 
-TEST(RacingStart, MissingContentIsNamedAndTheRingStandsStill) {
-  struct Case {
-    const char* name;
-    std::function<void(RacingManager&)> breakIt;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"an empty ring", [](RacingManager& r) { r.nitrousInfo.clear(); }, "nitrousInfo holds 0 groups"},
-      {"a ring of one", [](RacingManager& r) { r.nitrousInfo.resize(1); }, "nitrousInfo holds 1 group,"},
-      {"a group without its car", [](RacingManager& r) { r.nitrousInfo[1].npcCarObject.Reset(); },
-       "nitrousInfo[1].npcCarObject is not set"},
-      {"no point behind", [](RacingManager& r) { r.carBackPosition.Reset(); }, "carBackPosition is not set"},
-      {"no slot ahead", [](RacingManager& r) { r.carMidPosition.Reset(); }, "carMidPosition is not set"},
-      {"a group past the ring", [](RacingManager& r) { r.currentGroup = 4; },
-       "currentGroup 4 is not a group"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RingScene s(4, std::nullopt, c.breakIt);
-    s.Start();
-    const std::string label = s.Label();
-    s.h.log().Clear();
-    s.racing->AddNitrous();
-    s.racing->ReduceCarPosition();
-    s.RunTo(2);
-    const auto errors = s.h.log().Errors();
-    ASSERT_EQ(errors.size(), 2u);
-    for (const std::string& e : errors) {
-      EXPECT_NE(e.find("RacingManager at \"Managers/RacingManager\": "), std::string::npos) << e;
-      EXPECT_NE(e.find(c.error), std::string::npos) << e;
-    }
-    EXPECT_NE(errors[0].find("AddNitrous does nothing"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("ReduceCarPosition does nothing"), std::string::npos) << errors[1];
-    EXPECT_EQ(s.Label(), label);
-    ExpectNear(s.PlayerCar().position(), s.racing->playerCarStartPos->position(), "the player car holds",
-               0.3f);
+struct MissingRingContentCase {
+  const char* name;
+  std::function<void(RacingManager&)> breakIt;
+  std::string error;
+};
+
+class MissingRingContent : public ::testing::TestWithParam<MissingRingContentCase> {};
+
+TEST_P(MissingRingContent, IsNamedAndTheRingStandsStill) {
+  const MissingRingContentCase& c = GetParam();
+  RingScene s(4, std::nullopt, c.breakIt);
+  s.Start();
+  const std::string label = s.Label();
+  s.h.log().Clear();
+  s.racing->AddNitrous();
+  s.racing->ReduceCarPosition();
+  s.RunTo(2);
+  const auto errors = s.h.log().Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& e : errors) {
+    EXPECT_NE(e.find("RacingManager at \"Managers/RacingManager\": "), std::string::npos) << e;
+    EXPECT_NE(e.find(c.error), std::string::npos) << e;
   }
+  EXPECT_NE(errors[0].find("AddNitrous does nothing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("ReduceCarPosition does nothing"), std::string::npos) << errors[1];
+  EXPECT_EQ(s.Label(), label);
+  ExpectNear(s.PlayerCar().position(), s.racing->playerCarStartPos->position(), "the player car holds",
+             0.3f);
 }
+
+const MissingRingContentCase kMissingRingContentCases[] = {
+    {"an empty ring", [](RacingManager& r) { r.nitrousInfo.clear(); }, "nitrousInfo holds 0 groups"},
+    {"a ring of one", [](RacingManager& r) { r.nitrousInfo.resize(1); }, "nitrousInfo holds 1 group,"},
+    {"a group without its car", [](RacingManager& r) { r.nitrousInfo[1].npcCarObject.Reset(); },
+     "nitrousInfo[1].npcCarObject is not set"},
+    {"no point behind", [](RacingManager& r) { r.carBackPosition.Reset(); }, "carBackPosition is not set"},
+    {"no slot ahead", [](RacingManager& r) { r.carMidPosition.Reset(); }, "carMidPosition is not set"},
+    {"a group past the ring", [](RacingManager& r) { r.currentGroup = 4; },
+     "currentGroup 4 is not a group"}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MissingRingContent, ::testing::ValuesIn(kMissingRingContentCases), test::NameOfCase());
 
 TEST(RacingStart, APlayerCarWithoutItsWheelsChildDoesNotStartTheRace) {
   RingScene s(4, std::nullopt, [](RacingManager& r) { r.playerCar = r.playerCar->GetChild(1); });

@@ -7,6 +7,7 @@
 #include "shell/GameManager.h"
 #include "shell/MissionInfo.h"
 #include "ShellFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -17,35 +18,39 @@ class FeatureProbe : public Component, public FeatureLevel {
   bool HasNewFeature() const override { return feature; }
 };
 
-TEST(MissionInfo, FromTheCounters) {
-  struct Case {
-    int level, attempt;
-    bool feature;
-    bool isTutorial;
-    const char* type;
-    const char* name;
-    const char* id;
-  };
-  const Case cases[] = {
-      {0, 1, false, true, "Gameplay Tutorial", "Level 1", "1"},
-      {0, 2, true, true, "Gameplay Tutorial", "Level 1", "1"},
-      {4, 3, true, true, "New Freature Tutorial", "Level 5", "5"},
-      {4, 1, false, false, "Normal", "Level 5", "5"},
-      {12, 7, false, false, "Normal", "Level 13", "13"},
-      {INT_MAX, INT_MAX, false, false, "Normal", "Level 2147483648", "2147483648"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    const MissionInfo m = MissionInfo::For(c.level, c.attempt, c.feature);
-    EXPECT_EQ(m.isTutorial, c.isTutorial);
-    EXPECT_EQ(m.missionType, c.type);
-    EXPECT_EQ(m.missionName, c.name);
-    EXPECT_EQ(m.missionId, c.id);
-    EXPECT_EQ(m.attemptNo, c.attempt);
-    const MissionEvent e = m.Event(MissionEventKind::Failed);
-    EXPECT_EQ(e, (MissionEvent{MissionEventKind::Failed, c.isTutorial, c.type, c.name, c.id, c.attempt}));
-  }
+struct MissionFromTheCountersCase {
+  const char* name;
+  int level, attempt;
+  bool feature;
+  bool isTutorial;
+  const char* type;
+  const char* mission;
+  const char* id;
+};
+
+class MissionFromTheCounters : public ::testing::TestWithParam<MissionFromTheCountersCase> {};
+
+TEST_P(MissionFromTheCounters, NamesTheLevelAndAttempt) {
+  const MissionFromTheCountersCase& c = GetParam();
+  const MissionInfo m = MissionInfo::For(c.level, c.attempt, c.feature);
+  EXPECT_EQ(m.isTutorial, c.isTutorial);
+  EXPECT_EQ(m.missionType, c.type);
+  EXPECT_EQ(m.missionName, c.mission);
+  EXPECT_EQ(m.missionId, c.id);
+  EXPECT_EQ(m.attemptNo, c.attempt);
+  const MissionEvent e = m.Event(MissionEventKind::Failed);
+  EXPECT_EQ(e, (MissionEvent{MissionEventKind::Failed, c.isTutorial, c.type, c.mission, c.id, c.attempt}));
 }
+
+const MissionFromTheCountersCase kMissionFromTheCountersCases[] = {
+    {"first level", 0, 1, false, true, "Gameplay Tutorial", "Level 1", "1"},
+    {"first level on a feature scene", 0, 2, true, true, "Gameplay Tutorial", "Level 1", "1"},
+    {"feature level", 4, 3, true, true, "New Freature Tutorial", "Level 5", "5"},
+    {"normal level", 4, 1, false, false, "Normal", "Level 5", "5"},
+    {"later level", 12, 7, false, false, "Normal", "Level 13", "13"},
+    {"counters at the limit", INT_MAX, INT_MAX, false, false, "Normal", "Level 2147483648", "2147483648"}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MissionFromTheCounters, ::testing::ValuesIn(kMissionFromTheCountersCases), test::NameOfCase());
 
 class MissionInfoTest : public ShellTest {};
 

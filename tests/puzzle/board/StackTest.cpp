@@ -5,6 +5,7 @@
 #include "../rules/PuzzleFixture.h"
 #include "platform/render/Renderer.h"
 #include "puzzle/board/DoubleBattery.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
@@ -16,39 +17,42 @@ std::vector<float> PieceHeights(StackSpawner& s) {
   return out;
 }
 
-TEST(StackBuild, HeightsStandAndCollider) {
-  struct Case {
-    const char* name;
-    std::vector<int> floors;  // coinCount per floor
-    float standScale;
-    bool warnsFewPieces;
-    float colliderHeight;  // 1: the authored box
-    float colliderCenterY;
-  };
-  const Case cases[] = {
-      {"one piece", {1}, 0.085f, true, 1, 0},
-      {"no floors", {}, 0, true, 1, 0},
-      {"only empty floors", {0, 0}, 0, true, 1, 0},
-      {"two pieces", {2}, 0.17f, false, 0.2f, -0.11f},
-      {"three floors of two", {2, 2, 2}, 0.51f, false, 1.0f, 0.25f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld w;
-    std::vector<FloorData> floors;
-    for (int n : c.floors) floors.push_back(Floor(PieceColor::Red, n));
-    StackSpawner* s = w.AddStack("Stack", {3, 0, 2}, floors);
-    w.Begin();
-    EXPECT_NEAR(s->mainCellStand->transform().localScale().y, c.standScale, 1e-5);
-    EXPECT_EQ(w.log.Count("Number of objects must be greater than zero."), c.warnsFewPieces ? 1 : 0);
-    auto* box = s->GetComponent<BoxCollider>();
-    EXPECT_NEAR(box->size.y, c.colliderHeight, 1e-5);
-    EXPECT_NEAR(s->transform().TransformPoint(box->center).y, c.colliderCenterY, 1e-5);
-    // Floors of no pieces still get a floor object.
-    EXPECT_EQ(s->transform().childCount(), 3 + int(c.floors.size()));
-    EXPECT_EQ(w.stacks->stacks.size(), 1u);
-  }
+struct StackHeightsCase {
+  const char* name;
+  std::vector<int> floors;  // coinCount per floor
+  float standScale;
+  bool warnsFewPieces;
+  float colliderHeight;  // 1: the authored box
+  float colliderCenterY;
+};
+
+class StackHeights : public ::testing::TestWithParam<StackHeightsCase> {};
+
+TEST_P(StackHeights, StandAndCollider) {
+  const StackHeightsCase& c = GetParam();
+  PuzzleWorld w;
+  std::vector<FloorData> floors;
+  for (int n : c.floors) floors.push_back(Floor(PieceColor::Red, n));
+  StackSpawner* s = w.AddStack("Stack", {3, 0, 2}, floors);
+  w.Begin();
+  EXPECT_NEAR(s->mainCellStand->transform().localScale().y, c.standScale, 1e-5);
+  EXPECT_EQ(w.log.Count("Number of objects must be greater than zero."), c.warnsFewPieces ? 1 : 0);
+  auto* box = s->GetComponent<BoxCollider>();
+  EXPECT_NEAR(box->size.y, c.colliderHeight, 1e-5);
+  EXPECT_NEAR(s->transform().TransformPoint(box->center).y, c.colliderCenterY, 1e-5);
+  // Floors of no pieces still get a floor object.
+  EXPECT_EQ(s->transform().childCount(), 3 + int(c.floors.size()));
+  EXPECT_EQ(w.stacks->stacks.size(), 1u);
 }
+
+const StackHeightsCase kStackHeightsCases[] = {
+    {"one piece", {1}, 0.085f, true, 1, 0},
+    {"no floors", {}, 0, true, 1, 0},
+    {"only empty floors", {0, 0}, 0, true, 1, 0},
+    {"two pieces", {2}, 0.17f, false, 0.2f, -0.11f},
+    {"three floors of two", {2, 2, 2}, 0.51f, false, 1.0f, 0.25f}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, StackHeights, ::testing::ValuesIn(kStackHeightsCases), test::NameOfCase());
 
 TEST(StackBuild, ThreeFloorsOfTwoPlacesFloorsAndPiecesAbsolutely) {
   PuzzleWorld w;
@@ -67,35 +71,38 @@ TEST(StackBuild, ThreeFloorsOfTwoPlacesFloorsAndPiecesAbsolutely) {
   EXPECT_FLOAT_EQ(s->floors[1].coins[0]->transform().position().x, 3);
 }
 
-TEST(StackBuild, ColoursKindsAndVisibility) {
-  struct Case {
-    const char* name;
-    PieceType type;
-    bool showOnStart;
-    Color shown;
-  };
-  const Case cases[] = {
-      {"normal", PieceType::Normal, true, Palette[6]},
-      {"wire", PieceType::Wire, true, Palette[6]},
-      {"dead shows grey", PieceType::Dead, true, Color{0.5f, 0.5f, 0.5f, 1}},
-      {"hidden until charged", PieceType::Normal, false, Palette[6]},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld w;
-    StackSpawner* s = w.AddStack("Stack", {0, 0, 0}, {Floor(PieceColor::Cyan, 3, c.type)});
-    s->showCoinsOnStart = c.showOnStart;
-    w.Begin();
-    ASSERT_EQ(s->floors[0].coins.size(), 3u);
-    for (auto& p : s->floors[0].coins) {
-      EXPECT_EQ(p->pieceColor, PieceColor::Cyan);
-      EXPECT_EQ(p->pieceType, c.type);
-      EXPECT_EQ(p->pieceRenderer->material()->GetColor("_BaseColor"), c.shown);
-      EXPECT_EQ(p->trailRenderer->material->GetColor("_Color"), c.shown);
-      EXPECT_EQ(p->object()->IsActiveSelf(), c.showOnStart);
-    }
+struct StackPiecesCase {
+  const char* name;
+  PieceType type;
+  bool showOnStart;
+  Color shown;
+};
+
+class StackPieces : public ::testing::TestWithParam<StackPiecesCase> {};
+
+TEST_P(StackPieces, ColoursKindsAndVisibility) {
+  const StackPiecesCase& c = GetParam();
+  PuzzleWorld w;
+  StackSpawner* s = w.AddStack("Stack", {0, 0, 0}, {Floor(PieceColor::Cyan, 3, c.type)});
+  s->showCoinsOnStart = c.showOnStart;
+  w.Begin();
+  ASSERT_EQ(s->floors[0].coins.size(), 3u);
+  for (auto& p : s->floors[0].coins) {
+    EXPECT_EQ(p->pieceColor, PieceColor::Cyan);
+    EXPECT_EQ(p->pieceType, c.type);
+    EXPECT_EQ(p->pieceRenderer->material()->GetColor("_BaseColor"), c.shown);
+    EXPECT_EQ(p->trailRenderer->material->GetColor("_Color"), c.shown);
+    EXPECT_EQ(p->object()->IsActiveSelf(), c.showOnStart);
   }
 }
+
+const StackPiecesCase kStackPiecesCases[] = {
+    {"normal", PieceType::Normal, true, Palette[6]},
+    {"wire", PieceType::Wire, true, Palette[6]},
+    {"dead shows grey", PieceType::Dead, true, Color{0.5f, 0.5f, 0.5f, 1}},
+    {"hidden until charged", PieceType::Normal, false, Palette[6]}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, StackPieces, ::testing::ValuesIn(kStackPiecesCases), test::NameOfCase());
 
 TEST(StackBuild, MaterialsArePerPiece) {
   PuzzleWorld w;

@@ -1,6 +1,7 @@
 // Tray time budgets and the pull-back: the tick that spends a budget, the once-a-second
 // beat, its two ends, several pull-backs at once, and two clocks draining twice as fast.
 #include "PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 #include <cmath>
 #include <utility>
@@ -46,31 +47,34 @@ TEST(Budget, SpentOnTheTwentiethQuarterSecondThenPullsBackEverySecond) {
   EXPECT_NEAR(w.MainTray(1)->timer, 5, 1e-5) << "a queued tray keeps its budget";
 }
 
-TEST(Budget, PullBackThatNeverStarts) {
-  struct Case {
-    const char* name;
-    float firstRatio;
-    int playerPos;
-  };
-  const Case cases[] = {
-      {"the player is already last", 0.01f, 8},
-      {"a budget of exactly 0 when the tray becomes active", 0, 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld::Options o;
-    o.bestTime = 10;
-    o.mainTrays = {{TrayColor::Red, c.firstRatio}, {TrayColor::Blue, 0.5f}};
-    o.playerPos = c.playerPos;
-    o.totalPos = 8;
-    PuzzleWorld w(o);
-    w.Begin();
-    w.timer->StartTimer(0);
-    w.Run(3);
-    EXPECT_EQ(w.race->playerPos, c.playerPos);
-    EXPECT_EQ(w.race->finalPlayerPos, 0) << "no pull-back call was made";
-  }
+struct PullBackThatNeverStartsCase {
+  const char* name;
+  float firstRatio;
+  int playerPos;
+};
+
+class PullBackThatNeverStarts : public ::testing::TestWithParam<PullBackThatNeverStartsCase> {};
+
+TEST_P(PullBackThatNeverStarts, LeavesTheRaceAlone) {
+  const PullBackThatNeverStartsCase& c = GetParam();
+  PuzzleWorld::Options o;
+  o.bestTime = 10;
+  o.mainTrays = {{TrayColor::Red, c.firstRatio}, {TrayColor::Blue, 0.5f}};
+  o.playerPos = c.playerPos;
+  o.totalPos = 8;
+  PuzzleWorld w(o);
+  w.Begin();
+  w.timer->StartTimer(0);
+  w.Run(3);
+  EXPECT_EQ(w.race->playerPos, c.playerPos);
+  EXPECT_EQ(w.race->finalPlayerPos, 0) << "no pull-back call was made";
 }
+
+const PullBackThatNeverStartsCase kPullBackThatNeverStartsCases[] = {
+    {"the player is already last", 0.01f, 8},
+    {"a budget of exactly 0 when the tray becomes active", 0, 4}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PullBackThatNeverStarts, ::testing::ValuesIn(kPullBackThatNeverStartsCases), test::NameOfCase());
 
 TEST(Budget, PullBackGoesOnIntoTheNextTrayAndASecondJoinsIt) {
   PuzzleWorld::Options o;

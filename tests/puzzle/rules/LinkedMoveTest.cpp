@@ -1,6 +1,7 @@
 // Linked floors: the partner floor on top, the fit test against the empty holding trays
 // and its two fail timings, the pair moving together, wires, and the linked sink.
 #include "PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
@@ -21,47 +22,50 @@ Pair MakePair(PuzzleWorld& w, FloorData tappedTop, std::vector<FloorData> partne
   return p;
 }
 
-TEST(LinkedMove, DoesNotFit) {
-  struct Case {
-    const char* name;
-    PieceColor tapped, partner;
-    bool delayed;  // the active tray's colour is on either floor
-  };
-  const Case cases[] = {
-      {"the tapped floor has the tray's colour", PieceColor::Red, PieceColor::Blue, true},
-      {"the partner floor has it", PieceColor::Blue, PieceColor::Red, true},
-      {"neither has it", PieceColor::Blue, PieceColor::Green, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld::Options o;
-    o.holdingTrays = 3;
-    PuzzleWorld w(o);
-    Pair p = MakePair(w, Floor(c.tapped, 3), {Floor(c.partner, 4)}, 0);
-    w.Begin();
-    FillSlots(w, *w.Holding(2), 1, PieceColor::Pink);  // 6 slots in empty trays, 7 pieces
-    const Vec3 place = p.partner->transform().parent()->position();
-    ASSERT_TRUE(w.powerUpButton->interactable);
-    w.Tap(p.tapped);
-    EXPECT_FALSE(w.levelManager->connectedCanMove);
-    EXPECT_FALSE(w.powerUpButton->interactable) << "the lost level takes no extra tray";
-    EXPECT_EQ(w.fails, c.delayed ? 0 : 1);
-    EXPECT_EQ(w.log.Count("cantmove"), c.delayed ? 1 : 0);
-    EXPECT_EQ(Haptics::Played(), std::vector<HapticType>{HapticType::MediumImpact});
-    EXPECT_EQ(w.log.Count("vibrate"), 1);
-    w.Frames(2);
-    EXPECT_NE(p.partner->transform().parent()->position(), place) << "the partner's parent shakes";
-    EXPECT_EQ(p.partner->transform().localPosition(), Vec3(4, 0, 0)) << "the partner itself is not shaken";
-    w.Frames(12);  // 0.23 s
-    EXPECT_EQ(w.fails, c.delayed ? 0 : 1);
-    w.Frames(2);
-    EXPECT_EQ(w.fails, 1);
-    EXPECT_EQ(p.tapped->floors[0].coins.size(), 3u) << "nothing moved";
-    EXPECT_EQ(w.levelManager->moveCount, 0);
-    w.Run(1);
-    EXPECT_EQ(w.fails, 1);
-  }
+struct LinkedMoveThatDoesNotFitCase {
+  const char* name;
+  PieceColor tapped, partner;
+  bool delayed;  // the active tray's colour is on either floor
+};
+
+class LinkedMoveThatDoesNotFit : public ::testing::TestWithParam<LinkedMoveThatDoesNotFitCase> {};
+
+TEST_P(LinkedMoveThatDoesNotFit, FailsTheLevel) {
+  const LinkedMoveThatDoesNotFitCase& c = GetParam();
+  PuzzleWorld::Options o;
+  o.holdingTrays = 3;
+  PuzzleWorld w(o);
+  Pair p = MakePair(w, Floor(c.tapped, 3), {Floor(c.partner, 4)}, 0);
+  w.Begin();
+  FillSlots(w, *w.Holding(2), 1, PieceColor::Pink);  // 6 slots in empty trays, 7 pieces
+  const Vec3 place = p.partner->transform().parent()->position();
+  ASSERT_TRUE(w.powerUpButton->interactable);
+  w.Tap(p.tapped);
+  EXPECT_FALSE(w.levelManager->connectedCanMove);
+  EXPECT_FALSE(w.powerUpButton->interactable) << "the lost level takes no extra tray";
+  EXPECT_EQ(w.fails, c.delayed ? 0 : 1);
+  EXPECT_EQ(w.log.Count("cantmove"), c.delayed ? 1 : 0);
+  EXPECT_EQ(Haptics::Played(), std::vector<HapticType>{HapticType::MediumImpact});
+  EXPECT_EQ(w.log.Count("vibrate"), 1);
+  w.Frames(2);
+  EXPECT_NE(p.partner->transform().parent()->position(), place) << "the partner's parent shakes";
+  EXPECT_EQ(p.partner->transform().localPosition(), Vec3(4, 0, 0)) << "the partner itself is not shaken";
+  w.Frames(12);  // 0.23 s
+  EXPECT_EQ(w.fails, c.delayed ? 0 : 1);
+  w.Frames(2);
+  EXPECT_EQ(w.fails, 1);
+  EXPECT_EQ(p.tapped->floors[0].coins.size(), 3u) << "nothing moved";
+  EXPECT_EQ(w.levelManager->moveCount, 0);
+  w.Run(1);
+  EXPECT_EQ(w.fails, 1);
 }
+
+const LinkedMoveThatDoesNotFitCase kLinkedMoveThatDoesNotFitCases[] = {
+    {"the tapped floor has the tray's colour", PieceColor::Red, PieceColor::Blue, true},
+    {"the partner floor has it", PieceColor::Blue, PieceColor::Red, true},
+    {"neither has it", PieceColor::Blue, PieceColor::Green, false}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedMoveThatDoesNotFit, ::testing::ValuesIn(kLinkedMoveThatDoesNotFitCases), test::NameOfCase());
 
 TEST(LinkedMove, FitsAndMovesAsOne) {
   PuzzleWorld::Options o;
@@ -107,37 +111,40 @@ TEST(LinkedMove, WireStackEmptiedByALinkedMoveTurnsAndSinksByItself) {
   EXPECT_NEAR(p.tapped->transform().eulerAngles().y, 180, 1e-2);
 }
 
-TEST(LinkedMove, TapsThatMoveNothing) {
-  struct Case {
-    const char* name;
-    bool covered;     // the partner floor is not on top
-    bool noMainTray;  // a full tray is leaving
-    bool shakes;
-  };
-  const Case cases[] = {
-      {"partner floor covered", true, false, true},
-      {"no active main tray", false, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld w;
-    Pair p = MakePair(w, Floor(PieceColor::Red, 2), {Floor(PieceColor::Blue, 1), Floor(PieceColor::Green, 1)},
-                      c.covered ? 0 : 1);
-    Object* wire = w.engine.world().NewObject("Top Wire");
-    p.partner->floors.back().connectedWire = wire;
-    w.Begin();
-    if (c.noMainTray) w.levelManager->mainActiveTray = nullptr;
-    const Vec3 at = p.tapped->transform().position();
-    w.Tap(p.tapped);
-    w.Frames(2);
-    EXPECT_EQ(p.tapped->transform().position() != at, c.shakes);
-    EXPECT_EQ(p.tapped->floors[0].coins.size(), 2u);
-    EXPECT_EQ(w.levelManager->moveCount, 0);
-    EXPECT_EQ(wire->IsActiveSelf(), c.covered) << "the partner's top wire goes once the tap is past the tests";
-    EXPECT_EQ(w.log.Count("Top Wire"), c.covered ? 0 : 1);
-    EXPECT_EQ(w.fails, 0);
-  }
+struct LinkedTapsThatMoveNothingCase {
+  const char* name;
+  bool covered;     // the partner floor is not on top
+  bool noMainTray;  // a full tray is leaving
+  bool shakes;
+};
+
+class LinkedTapsThatMoveNothing : public ::testing::TestWithParam<LinkedTapsThatMoveNothingCase> {};
+
+TEST_P(LinkedTapsThatMoveNothing, LeaveTheBoardAsItIs) {
+  const LinkedTapsThatMoveNothingCase& c = GetParam();
+  PuzzleWorld w;
+  Pair p = MakePair(w, Floor(PieceColor::Red, 2), {Floor(PieceColor::Blue, 1), Floor(PieceColor::Green, 1)},
+                    c.covered ? 0 : 1);
+  Object* wire = w.engine.world().NewObject("Top Wire");
+  p.partner->floors.back().connectedWire = wire;
+  w.Begin();
+  if (c.noMainTray) w.levelManager->mainActiveTray = nullptr;
+  const Vec3 at = p.tapped->transform().position();
+  w.Tap(p.tapped);
+  w.Frames(2);
+  EXPECT_EQ(p.tapped->transform().position() != at, c.shakes);
+  EXPECT_EQ(p.tapped->floors[0].coins.size(), 2u);
+  EXPECT_EQ(w.levelManager->moveCount, 0);
+  EXPECT_EQ(wire->IsActiveSelf(), c.covered) << "the partner's top wire goes once the tap is past the tests";
+  EXPECT_EQ(w.log.Count("Top Wire"), c.covered ? 0 : 1);
+  EXPECT_EQ(w.fails, 0);
 }
+
+const LinkedTapsThatMoveNothingCase kLinkedTapsThatMoveNothingCases[] = {
+    {"partner floor covered", true, false, true},
+    {"no active main tray", false, true, false}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedTapsThatMoveNothing, ::testing::ValuesIn(kLinkedTapsThatMoveNothingCases), test::NameOfCase());
 
 TEST(LinkedMove, WireFloorTakesItsPartnerFromItsOwnField) {
   PuzzleWorld w;

@@ -2,6 +2,7 @@
 // while pieces fly; which holding tray takes a floor; pieces that find no room stay; the
 // pull of the new main tray's colour out of the holding trays.
 #include "PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
@@ -38,36 +39,39 @@ TEST(Transfer, FloorLargerThanTheMainTrayRoomKeepsItsBottomPieces) {
   EXPECT_EQ(w.Active(), nullptr);
 }
 
-TEST(Transfer, BookedSlotsAreTakenForTapsWhilePiecesFly) {
-  struct Case {
-    const char* name;
-    std::vector<FloorData> first, second;
-    int mainFree;                  // free main tray slots after both taps
-    std::vector<int> holdingFree;  // per holding tray
-    size_t secondLeft;             // pieces left on the second stack's top floor
-  };
-  const Case cases[] = {
-      {"two floors for the main tray", {Floor(PieceColor::Red, 3)}, {Floor(PieceColor::Red, 2)}, 0, {3, 3}, 1},
-      {"two floors for holding trays", {Floor(PieceColor::Blue, 3)}, {Floor(PieceColor::Green, 3)}, 4, {0, 0}, 0},
-      {"a second floor of the same colour fills on", {Floor(PieceColor::Blue, 2)}, {Floor(PieceColor::Blue, 3)},
-       4, {0, 1}, 0},
-      {"the main tray first, then holding trays", {Floor(PieceColor::Red, 4)}, {Floor(PieceColor::Red, 2)}, 0,
-       {1, 3}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld w;
-    StackSpawner* a = w.AddStack("A", {0, 0, 0}, c.first);
-    StackSpawner* b = w.AddStack("B", {3, 0, 0}, c.second);
-    w.Begin();
-    for (size_t i = 0; i < c.first.size(); ++i) w.Tap(a);
-    w.Tap(b);  // the first pieces are still in the air
-    EXPECT_EQ(w.Active()->FreeSlotCount(), c.mainFree);
-    for (size_t i = 0; i < c.holdingFree.size(); ++i) EXPECT_EQ(w.Holding(i)->FreeSlotCount(), c.holdingFree[i]) << i;
-    EXPECT_EQ(b->floors.empty() ? 0u : b->floors.back().coins.size(), c.secondLeft);
-    EXPECT_EQ(w.levelManager->moveCount, int(c.first.size()) + 1) << "a move counts even without room";
-  }
+struct BookedSlotsCase {
+  const char* name;
+  std::vector<FloorData> first, second;
+  int mainFree;                  // free main tray slots after both taps
+  std::vector<int> holdingFree;  // per holding tray
+  size_t secondLeft;             // pieces left on the second stack's top floor
+};
+
+class BookedSlots : public ::testing::TestWithParam<BookedSlotsCase> {};
+
+TEST_P(BookedSlots, AreTakenForTapsWhilePiecesFly) {
+  const BookedSlotsCase& c = GetParam();
+  PuzzleWorld w;
+  StackSpawner* a = w.AddStack("A", {0, 0, 0}, c.first);
+  StackSpawner* b = w.AddStack("B", {3, 0, 0}, c.second);
+  w.Begin();
+  for (size_t i = 0; i < c.first.size(); ++i) w.Tap(a);
+  w.Tap(b);  // the first pieces are still in the air
+  EXPECT_EQ(w.Active()->FreeSlotCount(), c.mainFree);
+  for (size_t i = 0; i < c.holdingFree.size(); ++i) EXPECT_EQ(w.Holding(i)->FreeSlotCount(), c.holdingFree[i]) << i;
+  EXPECT_EQ(b->floors.empty() ? 0u : b->floors.back().coins.size(), c.secondLeft);
+  EXPECT_EQ(w.levelManager->moveCount, int(c.first.size()) + 1) << "a move counts even without room";
 }
+
+const BookedSlotsCase kBookedSlotsCases[] = {
+    {"two floors for the main tray", {Floor(PieceColor::Red, 3)}, {Floor(PieceColor::Red, 2)}, 0, {3, 3}, 1},
+    {"two floors for holding trays", {Floor(PieceColor::Blue, 3)}, {Floor(PieceColor::Green, 3)}, 4, {0, 0}, 0},
+    {"a second floor of the same colour fills on", {Floor(PieceColor::Blue, 2)}, {Floor(PieceColor::Blue, 3)},
+     4, {0, 1}, 0},
+    {"the main tray first, then holding trays", {Floor(PieceColor::Red, 4)}, {Floor(PieceColor::Red, 2)}, 0,
+     {1, 3}, 0}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BookedSlots, ::testing::ValuesIn(kBookedSlotsCases), test::NameOfCase());
 
 TEST(Transfer, FloorOfFiveIntoHoldingTraysOfThree) {
   PuzzleWorld w;
