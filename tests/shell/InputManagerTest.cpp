@@ -8,6 +8,7 @@
 #include "platform/scene/World.h"
 #include "shell/InputManager.h"
 #include "ShellFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -157,40 +158,43 @@ TEST_F(InputManagerTest, ASecondInputManagerRemovesOnlyItsComponent) {
 }
 
 // Screen width 540 px: 0.05 widths are 27 px on either axis.
-TEST_F(InputManagerTest, Swipes) {
-  struct Case {
-    const char* what;
-    Vec2 to;  // the drag starts at the origin, so the fractions of the width are exact
-    Events events;
-  };
-  const Case cases[] = {
-      {"right", {40, 10}, {"SwipeRight"}},
-      {"left", {-40, 10}, {"SwipeLeft"}},
-      {"up", {10, 40}, {"SwipeUp"}},
-      {"down", {10, -40}, {"SwipeDown"}},
-      {"diagonal up right counts as up", {30, 30}, {"SwipeUp"}},
-      {"diagonal down left counts as down", {-30, -30}, {"SwipeDown"}},
-      {"vertical at the threshold", {0, 27}, {"SwipeUp"}},
-      {"horizontal at the threshold", {27, 0}, {"SwipeRight"}},
-      {"just short of it", {0, 26}, {}},
-      {"short on both axes", {19, 19}, {}},
-  };
+struct SwipesCase {
+  const char* name;
+  Vec2 to;  // the drag starts at the origin, so the fractions of the width are exact
+  std::vector<std::string> events;
+};
+
+class Swipes : public InputManagerTest, public ::testing::WithParamInterface<SwipesCase> {};
+
+TEST_P(Swipes, AreJudgedOnTheMoveAndTheRelease) {
   input_->allowSwipe = true;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Input::QueueTouch(0, TouchPhase::Began, {0, 0});
-    Frame();
-    Input::QueueTouch(0, TouchPhase::Moved, c.to);
-    Events moved = Frame();
-    std::erase_if(moved, [](const std::string& e) { return e.rfind("Swipe", 0) != 0; });
-    EXPECT_EQ(moved, c.events);
-    Input::QueueTouch(0, TouchPhase::Ended, c.to);
-    Events ended = Frame();
-    std::erase_if(ended, [](const std::string& e) { return e.rfind("Swipe", 0) != 0; });
-    EXPECT_EQ(ended, c.events) << "the release is judged again";
-    h().Step();
-  }
+  const SwipesCase& c = GetParam();
+  Input::QueueTouch(0, TouchPhase::Began, {0, 0});
+  Frame();
+  Input::QueueTouch(0, TouchPhase::Moved, c.to);
+  Events moved = Frame();
+  std::erase_if(moved, [](const std::string& e) { return e.rfind("Swipe", 0) != 0; });
+  EXPECT_EQ(moved, c.events);
+  Input::QueueTouch(0, TouchPhase::Ended, c.to);
+  Events ended = Frame();
+  std::erase_if(ended, [](const std::string& e) { return e.rfind("Swipe", 0) != 0; });
+  EXPECT_EQ(ended, c.events) << "the release is judged again";
+  h().Step();
 }
+
+const SwipesCase kSwipesCases[] = {
+    {"right", {40, 10}, {"SwipeRight"}},
+    {"left", {-40, 10}, {"SwipeLeft"}},
+    {"up", {10, 40}, {"SwipeUp"}},
+    {"down", {10, -40}, {"SwipeDown"}},
+    {"diagonal up right counts as up", {30, 30}, {"SwipeUp"}},
+    {"diagonal down left counts as down", {-30, -30}, {"SwipeDown"}},
+    {"vertical at the threshold", {0, 27}, {"SwipeUp"}},
+    {"horizontal at the threshold", {27, 0}, {"SwipeRight"}},
+    {"just short of it", {0, 26}, {}},
+    {"short on both axes", {19, 19}, {}}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Swipes, ::testing::ValuesIn(kSwipesCases), test::NameOfCase());
 
 TEST_F(InputManagerTest, SwipesNeedAllowSwipeAndIgnoreThePause) {
   Input::QueueTouch(0, TouchPhase::Began, {0, 0});

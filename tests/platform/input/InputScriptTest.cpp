@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/InputScript.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -41,41 +42,46 @@ TEST(InputScriptTest, ReadsPointerStepsAndWindowsLineEnds) {
   EXPECT_EQ(s.steps[2].point, Vec2(-1, 400));
 }
 
-TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileAndTheLine) {
-  struct Case {
-    const char* text;
-    const char* message;  // the whole message expected
-  };
-  const Case cases[] = {
-      {"# ok\n\njump 1 2", "s.txt:3: expected \"at <seconds> <step> ...\", got \"jump 1 2\""},
-      {"at 1 fly 2 3",
-       "s.txt:1: unknown step \"fly\" (known: tap, tap-object, press, set-timescale, key, down, "
-       "move, up, quit)"},
-      {"at 1 tap 270", "s.txt:1: tap takes x y, got 1 word(s)"},
-      {"at 1 tap 270 480 9", "s.txt:1: tap takes x y, got 3 word(s)"},
-      {"at 1 tap 270 abc", "s.txt:1: expected a number for y, got \"abc\""},
-      {"at soon tap 1 2", "s.txt:1: expected a number for the time, got \"soon\""},
-      {"at -1 tap 1 2", "s.txt:1: the time must not be negative"},
-      {"at 1 press \"Canvas/Pause", "s.txt:1: a quote is not closed"},
-      {"at 1 press", "s.txt:1: press takes \"Object/Path\", got 0 word(s)"},
-      {"at 1 press \"\"", "s.txt:1: press needs an object path"},
-      {"at 1 key Enter", "s.txt:1: unknown key \"Enter\""},
-      {"at 1 set-timescale -2", "s.txt:1: the time scale must not be negative"},
-      {"at 1 set-timescale 1e10", "s.txt:1: the time scale must be at most 100, got 1e10"},
-      {"at 1 set-timescale 1e300", "s.txt:1: the time scale must be at most 100, got 1e300"},
-      {"at 1 tap 1e300 5", "s.txt:1: the number for x is too large, got \"1e300\""},
-      {"at 1 quit now", "s.txt:1: quit takes nothing, got 1 word(s)"},
-      {"at 2 tap 1 1\nat 1.5 tap 1 1", "s.txt:2: the time 1.5 comes before the previous step's 2"},
-  };
-  for (const Case& c : cases) {
-    try {
-      InputScript::Parse(c.text, "s.txt");
-      ADD_FAILURE() << "no error for: " << c.text;
-    } catch (const InputScriptError& e) {
-      EXPECT_EQ(std::string(e.what()), c.message) << c.text;
-    }
+struct BadScriptLinesCase {
+  const char* name;
+  const char* text;
+  const char* message;  // the whole message expected
+};
+
+class BadScriptLines : public ::testing::TestWithParam<BadScriptLinesCase> {};
+
+TEST_P(BadScriptLines, AreErrorsNamingTheFileAndTheLine) {
+  const BadScriptLinesCase& c = GetParam();
+  try {
+    InputScript::Parse(c.text, "s.txt");
+    ADD_FAILURE() << "no error for: " << c.text;
+  } catch (const InputScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), c.message) << c.text;
   }
 }
+
+const BadScriptLinesCase kBadScriptLinesCases[] = {
+    {"no at", "# ok\n\njump 1 2", "s.txt:3: expected \"at <seconds> <step> ...\", got \"jump 1 2\""},
+    {"unknown step", "at 1 fly 2 3",
+     "s.txt:1: unknown step \"fly\" (known: tap, tap-object, press, set-timescale, key, down, "
+     "move, up, quit)"},
+    {"tap without y", "at 1 tap 270", "s.txt:1: tap takes x y, got 1 word(s)"},
+    {"tap with a third number", "at 1 tap 270 480 9", "s.txt:1: tap takes x y, got 3 word(s)"},
+    {"tap with a word", "at 1 tap 270 abc", "s.txt:1: expected a number for y, got \"abc\""},
+    {"time as a word", "at soon tap 1 2", "s.txt:1: expected a number for the time, got \"soon\""},
+    {"negative time", "at -1 tap 1 2", "s.txt:1: the time must not be negative"},
+    {"open quote", "at 1 press \"Canvas/Pause", "s.txt:1: a quote is not closed"},
+    {"press without a path", "at 1 press", "s.txt:1: press takes \"Object/Path\", got 0 word(s)"},
+    {"press with an empty path", "at 1 press \"\"", "s.txt:1: press needs an object path"},
+    {"unknown key", "at 1 key Enter", "s.txt:1: unknown key \"Enter\""},
+    {"negative time scale", "at 1 set-timescale -2", "s.txt:1: the time scale must not be negative"},
+    {"time scale too large", "at 1 set-timescale 1e10", "s.txt:1: the time scale must be at most 100, got 1e10"},
+    {"time scale far too large", "at 1 set-timescale 1e300", "s.txt:1: the time scale must be at most 100, got 1e300"},
+    {"tap beyond any screen", "at 1 tap 1e300 5", "s.txt:1: the number for x is too large, got \"1e300\""},
+    {"quit with a word", "at 1 quit now", "s.txt:1: quit takes nothing, got 1 word(s)"},
+    {"steps out of order", "at 2 tap 1 1\nat 1.5 tap 1 1", "s.txt:2: the time 1.5 comes before the previous step's 2"}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BadScriptLines, ::testing::ValuesIn(kBadScriptLinesCases), test::NameOfCase());
 
 TEST(InputScriptTest, AMissingFileIsAnErrorNamingIt) {
   try {

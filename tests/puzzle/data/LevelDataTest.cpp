@@ -13,6 +13,7 @@
 #include "puzzle/data/FloorData.h"
 #include "puzzle/data/LevelData.h"
 #include "puzzle/data/LevelScriptable.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 
@@ -80,27 +81,31 @@ TEST_F(LevelAssetTest, AListOfLevelsNamesAssetFilesOrHoldsThemInline) {
   EXPECT_TRUE(list->levels[1].levelScriptable->colors.empty());
 }
 
-TEST_F(LevelAssetTest, BadFilesNameTheFileAndTheValue) {
-  struct Case {
-    const char* file;
-    std::vector<std::string> inMessage;
-  };
-  const Case cases[] = {
-      {"levels/bad_color.level.json", {"bad_color.level.json", "/mainTraydata/0/mainTrayColor", "Teal"}},
-      {"levels/bad_field.level.json", {"bad_field.level.json", "no field \"secondaryTrays\""}},
-      {"levels/missing.level.json", {"missing.level.json"}},
-      {"templates/tray.json", {"tray.json", "LevelScriptable has no field \"root\""}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    try {
-      LevelScriptable::LoadFromFile(Data + "/" + c.file);
-      ADD_FAILURE() << "loaded";
-    } catch (const SceneError& e) {
-      for (const std::string& part : c.inMessage) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-    }
+struct BadLevelAssetsCase {
+  const char* name;
+  const char* file;
+  std::vector<std::string> inMessage;
+};
+
+class BadLevelAssets : public LevelAssetTest, public ::testing::WithParamInterface<BadLevelAssetsCase> {};
+
+TEST_P(BadLevelAssets, NameTheFileAndTheValue) {
+  const BadLevelAssetsCase& c = GetParam();
+  try {
+    LevelScriptable::LoadFromFile(Data + "/" + c.file);
+    ADD_FAILURE() << "loaded";
+  } catch (const SceneError& e) {
+    for (const std::string& part : c.inMessage) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
   }
 }
+
+const BadLevelAssetsCase kBadLevelAssetsCases[] = {
+    {"unknown tray colour", "levels/bad_color.level.json", {"bad_color.level.json", "/mainTraydata/0/mainTrayColor", "Teal"}},
+    {"unknown field", "levels/bad_field.level.json", {"bad_field.level.json", "no field \"secondaryTrays\""}},
+    {"missing file", "levels/missing.level.json", {"missing.level.json"}},
+    {"a template is no level", "templates/tray.json", {"tray.json", "LevelScriptable has no field \"root\""}}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BadLevelAssets, ::testing::ValuesIn(kBadLevelAssetsCases), test::NameOfCase());
 
 TEST_F(LevelAssetTest, FloorsAreAuthoredInTheScene) {
   ASSERT_TRUE(h.LoadScene("scenes/floors.scene.json"));
