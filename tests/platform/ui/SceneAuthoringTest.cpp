@@ -5,6 +5,7 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -77,27 +78,32 @@ TEST_F(SceneAuthoringTest, SpriteFilesGiveShapePathSizeAndBorders) {
   EXPECT_EQ(Sprite::BuiltIn("star"), nullptr);
 }
 
-TEST_F(SceneAuthoringTest, BadSpritesAreErrorsNamingTheFile) {
-  struct Case {
-    const char* file;
-    const char* message;
-  };
+struct BadSpritesCase {
+  const char* name;
+  const char* file;
+  const char* message;
+};
+
+class BadSprites : public SceneAuthoringTest, public ::testing::WithParamInterface<BadSpritesCase> {};
+
+TEST_P(BadSprites, AreErrorsNamingTheFile) {
+  const BadSpritesCase& c = GetParam();
   const std::string dir = CELLRALLY_TEST_DATA_DIR "/sprites/";
-  const Case cases[] = {
-      {"broken.png", ": not a PNG image"},
-      {"missing.png", ": cannot open the image: No such file or directory"},
-      {"bad-shape.sprite.json", ": unknown shape \"star\" (known: image, white, rounded, circle, pill)"},
-      {"dot.gif", ": a sprite is a .png or a .sprite.json file"},
-  };
-  for (const Case& c : cases) {
-    try {
-      Sprite::LoadFromFile(dir + c.file);
-      ADD_FAILURE() << c.file;
-    } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), dir + c.file + c.message);
-    }
+  try {
+    Sprite::LoadFromFile(dir + c.file);
+    ADD_FAILURE() << c.file;
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), dir + c.file + c.message);
   }
 }
+
+const BadSpritesCase kBadSpritesCases[] = {
+    {"broken png", "broken.png", ": not a PNG image"},
+    {"missing image", "missing.png", ": cannot open the image: No such file or directory"},
+    {"unknown shape", "bad-shape.sprite.json", ": unknown shape \"star\" (known: image, white, rounded, circle, pill)"},
+    {"not a sprite file", "dot.gif", ": a sprite is a .png or a .sprite.json file"}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BadSprites, ::testing::ValuesIn(kBadSpritesCases), test::NameOfCase());
 
 TEST_F(SceneAuthoringTest, AnUnknownBuiltInSpriteNameStopsTheSceneLoad) {
   EXPECT_FALSE(h.LoadScene("bad-sprite.scene.json"));

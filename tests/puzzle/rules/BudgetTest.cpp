@@ -150,62 +150,66 @@ TEST(Budget, TwoClocksRunTheBudgetDownTwiceAsFast) {
 // How the race takes the calls of the pull-back and of tray completion: each call stops
 // the run the previous call started, and places go one at a time at the end of their
 // share of the run.
-TEST(Budget, RaceTakesPullBacksAndBoostsAPlaceAtATime) {
-  struct Call {
-    double at;
-    int count;  // rivals: above 0 a boost, below 0 a pull-back
-  };
-  struct Case {
-    const char* name;
-    int playerPos;
-    std::vector<Call> calls;
-    std::vector<std::pair<double, int>> positions;  // (time, position)
-  };
-  const Case cases[] = {
-      {"one pull-back loses its place at the end of its second", 5, {{0, -1}}, {{0.9, 5}, {1.15, 6}, {3, 6}}},
-      {"a pull-back 0.5 s later stops the first before its step", 5, {{0, -1}, {0.5, -1}},
-       {{1.15, 5}, {1.65, 6}, {3, 6}}},
-      {"pull-backs less than 1 s apart cost no place", 5, {{0, -1}, {0.9, -1}, {1.8, -1}, {2.7, -1}},
-       {{3.6, 5}, {3.85, 6}}},
-      {"two rivals in one second", 5, {{0, -2}}, {{0.45, 5}, {0.65, 6}, {1.15, 7}}},
-      {"the last place holds", 7, {{0, -2}}, {{0.65, 8}, {1.15, 8}}},
-      {"a boost of 3, a place every half second", 5, {{0, 3}}, {{0.45, 5}, {0.65, 4}, {1.15, 3}, {1.65, 2}, {3, 2}}},
-      {"a boost stops at first place", 2, {{0, 3}}, {{0.45, 2}, {0.65, 1}, {1.15, 1}, {3, 1}}},
-      {"a pull-back 0.6 s into a boost cuts it short", 5, {{0, 3}, {0.6, -1}}, {{0.75, 4}, {3, 4}}},
-  };
+struct Call {
+  double at;
+  int count;  // rivals: above 0 a boost, below 0 a pull-back
+};
+
+struct RacePlacesCase {
+  const char* name;
+  int playerPos;
+  std::vector<Call> calls;
+  std::vector<std::pair<double, int>> positions;  // (time, position)
+};
+
+class RacePlaces : public ::testing::TestWithParam<RacePlacesCase> {};
+
+TEST_P(RacePlaces, TakePullBacksAndBoostsOneAtATime) {
+  const RacePlacesCase& c = GetParam();
   constexpr double Frame = 1.0 / 64;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld::Options o;
-    o.frameTime = Frame;
-    o.playerPos = c.playerPos;
-    o.totalPos = 8;
-    PuzzleWorld w(o);
-    w.Begin();
-    RaceManager& race = *w.race;
-    int frame = 0;
-    auto runTo = [&](double t) {
-      const int target = int(std::lround(t / Frame));
-      w.Frames(target - frame);
-      frame = target;
-    };
-    size_t next = 0;
-    for (const auto& [t, expected] : c.positions) {
-      for (; next < c.calls.size() && c.calls[next].at <= t; ++next) {
-        runTo(c.calls[next].at);
-        if (c.calls[next].count > 0)
-          race.BoostUp(c.calls[next].count);
-        else
-          race.BoostDown(-c.calls[next].count);
-      }
-      runTo(t);
-      EXPECT_EQ(race.playerPos, expected) << "at " << t << " s";
+  PuzzleWorld::Options o;
+  o.frameTime = Frame;
+  o.playerPos = c.playerPos;
+  o.totalPos = 8;
+  PuzzleWorld w(o);
+  w.Begin();
+  RaceManager& race = *w.race;
+  int frame = 0;
+  auto runTo = [&](double t) {
+    const int target = int(std::lround(t / Frame));
+    w.Frames(target - frame);
+    frame = target;
+  };
+  size_t next = 0;
+  for (const auto& [t, expected] : c.positions) {
+    for (; next < c.calls.size() && c.calls[next].at <= t; ++next) {
+      runTo(c.calls[next].at);
+      if (c.calls[next].count > 0)
+        race.BoostUp(c.calls[next].count);
+      else
+        race.BoostDown(-c.calls[next].count);
     }
-    EXPECT_EQ(w.playerPosLabel->text, std::to_string(race.playerPos));
-    EXPECT_EQ(race.targetPos, 0) << "a run that ends sets its counters back";
-    EXPECT_EQ(race.currPos, 0);
+    runTo(t);
+    EXPECT_EQ(race.playerPos, expected) << "at " << t << " s";
   }
+  EXPECT_EQ(w.playerPosLabel->text, std::to_string(race.playerPos));
+  EXPECT_EQ(race.targetPos, 0) << "a run that ends sets its counters back";
+  EXPECT_EQ(race.currPos, 0);
 }
+
+const RacePlacesCase kRacePlacesCases[] = {
+    {"one pull-back loses its place at the end of its second", 5, {{0, -1}}, {{0.9, 5}, {1.15, 6}, {3, 6}}},
+    {"a pull-back 0.5 s later stops the first before its step", 5, {{0, -1}, {0.5, -1}},
+     {{1.15, 5}, {1.65, 6}, {3, 6}}},
+    {"pull-backs less than 1 s apart cost no place", 5, {{0, -1}, {0.9, -1}, {1.8, -1}, {2.7, -1}},
+     {{3.6, 5}, {3.85, 6}}},
+    {"two rivals in one second", 5, {{0, -2}}, {{0.45, 5}, {0.65, 6}, {1.15, 7}}},
+    {"the last place holds", 7, {{0, -2}}, {{0.65, 8}, {1.15, 8}}},
+    {"a boost of 3, a place every half second", 5, {{0, 3}}, {{0.45, 5}, {0.65, 4}, {1.15, 3}, {1.65, 2}, {3, 2}}},
+    {"a boost stops at first place", 2, {{0, 3}}, {{0.45, 2}, {0.65, 1}, {1.15, 1}, {3, 1}}},
+    {"a pull-back 0.6 s into a boost cuts it short", 5, {{0, 3}, {0.6, -1}}, {{0.75, 4}, {3, 4}}}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RacePlaces, ::testing::ValuesIn(kRacePlacesCases), test::NameOfCase());
 
 }  // namespace
 }  // namespace cr::puzzletest

@@ -1,6 +1,7 @@
 // The level-fail check after a move, as a table of tray states; what a loss does; and
 // that a lost level is not lost again by checks of earlier moves still waiting.
 #include "PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
@@ -20,39 +21,42 @@ struct FailCase {
   bool fails;
 };
 
-TEST(LevelFail, CheckAfterAMove) {
-  const PieceColor g = PieceColor::Green, b = PieceColor::Blue;
-  const FailCase cases[] = {
-      {"last holding tray empty, the others full", 1, false, false, {{3, g}, {3, g}, {0, g}}, false},
-      {"one empty holding tray anywhere, room in the main tray", 1, false, false, {{3, g}, {0, g}, {1, g}}, false},
-      {"no empty holding tray, room in the main tray", 1, false, false, {{3, g}, {1, g}, {1, g}}, true},
-      {"full main tray, the next tray's colour first in a full holding tray", 4, false, false,
-       {{3, g}, {3, b}, {3, g}}, false},
-      {"full main tray, the next colour only in a second slot", 4, false, false, {{3, g}, {1, b, 1}, {3, g}}, true},
-      {"full main tray, no piece of the next colour", 4, false, false, {{3, g}, {2, g}, {1, g}}, true},
-      {"full last main tray", 4, true, false, {{3, g}, {3, g}, {3, g}}, false},
-      {"a move while no main tray was active", 1, false, true, {{3, g}, {3, g}, {3, g}}, false},
-  };
-  for (const FailCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld::Options o;
-    o.holdingTrays = 3;
-    if (c.lastMainTray) o.mainTrays = {{TrayColor::Red, 1}};
-    PuzzleWorld w(o);
-    w.Begin();
-    FillSlots(w, *w.Active(), c.mainFilled, PieceColor::Red);
-    for (size_t i = 0; i < c.holding.size(); ++i)
-      FillSlots(w, *w.Holding(i), c.holding[i].pieces, c.holding[i].color, c.holding[i].from);
-    w.levelManager->StartRoutine(
-        w.levelManager->CheckForLevelFail(c.noTray ? nullptr : w.levelManager->mainActiveTray, 0));
-    EXPECT_EQ(w.fails, 0) << "the check resumes on a later frame, never inside the move";
-    w.Frames(1);
-    EXPECT_EQ(w.fails, c.fails ? 1 : 0);
-    EXPECT_EQ(w.log.Count("Level Fail"), c.fails ? 1 : 0);
-    EXPECT_EQ(w.powerUpButton->interactable, !c.fails);
-    EXPECT_EQ(w.levelManager->IsInputOn(), !c.fails);
-  }
+constexpr PieceColor g = PieceColor::Green, b = PieceColor::Blue;
+
+class LevelFailCheck : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(LevelFailCheck, AfterAMove) {
+  const FailCase& c = GetParam();
+  PuzzleWorld::Options o;
+  o.holdingTrays = 3;
+  if (c.lastMainTray) o.mainTrays = {{TrayColor::Red, 1}};
+  PuzzleWorld w(o);
+  w.Begin();
+  FillSlots(w, *w.Active(), c.mainFilled, PieceColor::Red);
+  for (size_t i = 0; i < c.holding.size(); ++i)
+    FillSlots(w, *w.Holding(i), c.holding[i].pieces, c.holding[i].color, c.holding[i].from);
+  w.levelManager->StartRoutine(
+      w.levelManager->CheckForLevelFail(c.noTray ? nullptr : w.levelManager->mainActiveTray, 0));
+  EXPECT_EQ(w.fails, 0) << "the check resumes on a later frame, never inside the move";
+  w.Frames(1);
+  EXPECT_EQ(w.fails, c.fails ? 1 : 0);
+  EXPECT_EQ(w.log.Count("Level Fail"), c.fails ? 1 : 0);
+  EXPECT_EQ(w.powerUpButton->interactable, !c.fails);
+  EXPECT_EQ(w.levelManager->IsInputOn(), !c.fails);
 }
+
+const FailCase kFailCases[] = {
+    {"last holding tray empty, the others full", 1, false, false, {{3, g}, {3, g}, {0, g}}, false},
+    {"one empty holding tray anywhere, room in the main tray", 1, false, false, {{3, g}, {0, g}, {1, g}}, false},
+    {"no empty holding tray, room in the main tray", 1, false, false, {{3, g}, {1, g}, {1, g}}, true},
+    {"full main tray, the next tray's colour first in a full holding tray", 4, false, false,
+     {{3, g}, {3, b}, {3, g}}, false},
+    {"full main tray, the next colour only in a second slot", 4, false, false, {{3, g}, {1, b, 1}, {3, g}}, true},
+    {"full main tray, no piece of the next colour", 4, false, false, {{3, g}, {2, g}, {1, g}}, true},
+    {"full last main tray", 4, true, false, {{3, g}, {3, g}, {3, g}}, false},
+    {"a move while no main tray was active", 1, false, true, {{3, g}, {3, g}, {3, g}}, false}
+};
+INSTANTIATE_TEST_SUITE_P(TrayStates, LevelFailCheck, ::testing::ValuesIn(kFailCases), test::NameOfCase());
 
 TEST(LevelFail, MoveWithoutRoomStillCountsAndTheCheckLosesTheLevel) {
   PuzzleWorld w;

@@ -104,38 +104,42 @@ TEST(Transfer, FloorOfFiveIntoHoldingTraysOfThree) {
   EXPECT_TRUE(s->floors.empty());
 }
 
-TEST(Transfer, HoldingTrayChoice) {
-  struct Case {
-    const char* name;
-    std::vector<std::pair<int, PieceColor>> filled;  // per holding tray: pieces and their colour
-    bool stackSelected;
-    int chosen;  // -1: none
-  };
-  const PieceColor blue = PieceColor::Blue, green = PieceColor::Green;
-  const Case cases[] = {
-      {"partly filled of the floor's colour before a later empty one", {{1, blue}, {0, blue}, {0, blue}}, true, 0},
-      {"an earlier empty one before it", {{0, blue}, {2, blue}, {0, blue}}, true, 0},
-      {"another colour is passed over", {{1, green}, {2, blue}, {0, blue}}, true, 1},
-      {"a full tray of the colour is passed over", {{3, blue}, {3, green}, {0, blue}}, true, 2},
-      {"with no stack selected only empty trays count", {{1, blue}, {2, blue}, {0, blue}}, false, 2},
-      {"nothing fits", {{3, blue}, {1, green}, {3, green}}, true, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld::Options o;
-    o.holdingTrays = 3;
-    PuzzleWorld w(o);
-    StackSpawner* s = w.AddStack("Stack", {0, 0, 0}, {Floor(PieceColor::Blue, 2)});
-    w.Begin();
-    for (size_t i = 0; i < 3; ++i) {
-      FillSlots(w, *w.Holding(i), c.filled[i].first, c.filled[i].second);
-      w.Holding(i)->trayColor = ToTrayColor(c.filled[i].second);
-    }
-    w.levelManager->selectedStack = c.stackSelected ? s : nullptr;
-    Tray* got = w.levelManager->GetEmptySecondaryTray();
-    EXPECT_EQ(got, c.chosen < 0 ? nullptr : w.Holding(size_t(c.chosen)));
+constexpr PieceColor blue = PieceColor::Blue, green = PieceColor::Green;
+
+struct HoldingTrayChoiceCase {
+  const char* name;
+  std::vector<std::pair<int, PieceColor>> filled;  // per holding tray: pieces and their colour
+  bool stackSelected;
+  int chosen;  // -1: none
+};
+
+class HoldingTrayChoice : public ::testing::TestWithParam<HoldingTrayChoiceCase> {};
+
+TEST_P(HoldingTrayChoice, FollowsTheColourAndTheFreeSlots) {
+  const HoldingTrayChoiceCase& c = GetParam();
+  PuzzleWorld::Options o;
+  o.holdingTrays = 3;
+  PuzzleWorld w(o);
+  StackSpawner* s = w.AddStack("Stack", {0, 0, 0}, {Floor(PieceColor::Blue, 2)});
+  w.Begin();
+  for (size_t i = 0; i < 3; ++i) {
+    FillSlots(w, *w.Holding(i), c.filled[i].first, c.filled[i].second);
+    w.Holding(i)->trayColor = ToTrayColor(c.filled[i].second);
   }
+  w.levelManager->selectedStack = c.stackSelected ? s : nullptr;
+  Tray* got = w.levelManager->GetEmptySecondaryTray();
+  EXPECT_EQ(got, c.chosen < 0 ? nullptr : w.Holding(size_t(c.chosen)));
 }
+
+const HoldingTrayChoiceCase kHoldingTrayChoiceCases[] = {
+    {"partly filled of the floor's colour before a later empty one", {{1, blue}, {0, blue}, {0, blue}}, true, 0},
+    {"an earlier empty one before it", {{0, blue}, {2, blue}, {0, blue}}, true, 0},
+    {"another colour is passed over", {{1, green}, {2, blue}, {0, blue}}, true, 1},
+    {"a full tray of the colour is passed over", {{3, blue}, {3, green}, {0, blue}}, true, 2},
+    {"with no stack selected only empty trays count", {{1, blue}, {2, blue}, {0, blue}}, false, 2},
+    {"nothing fits", {{3, blue}, {1, green}, {3, green}}, true, -1}
+};
+INSTANTIATE_TEST_SUITE_P(Cases, HoldingTrayChoice, ::testing::ValuesIn(kHoldingTrayChoiceCases), test::NameOfCase());
 
 TEST(Transfer, SlotCountsForTheLinkedFitTest) {
   PuzzleWorld::Options o;
