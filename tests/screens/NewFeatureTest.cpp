@@ -25,6 +25,7 @@ std::vector<FeatureLevelData> Rows(std::vector<int> buildIndices) {
 }
 
 struct ProgressCase {
+  const char* name;
   std::vector<int> features;
   int scene;
   float fill;
@@ -34,77 +35,94 @@ struct ProgressCase {
 
 // The worked example (features at 5 and 9), two features on neighbouring scenes, and no
 // features at all. Past the last feature the counts keep what they held.
-TEST(NewFeatureProgressTest, FillsTowardsTheNextFeature) {
-  const ProgressCase cases[] = {
-      {{5, 9}, 1, 0.2f, 1, 4, 0},  {{5, 9}, 2, 0.4f, 2, 4, 0},   {{5, 9}, 3, 0.6f, 3, 4, 0},
-      {{5, 9}, 4, 1.0f, 4, 4, 0},  {{5, 9}, 5, 0.07f, 1, 4, 1},  {{5, 9}, 6, 0.25f, 2, 4, 1},
-      {{5, 9}, 7, 0.5f, 3, 4, 1},  {{5, 9}, 8, 1.0f, 4, 4, 1},   {{5, 9}, 9, 1.0f, 0, 0, -1},
-      {{5, 9}, 12, 1.0f, 0, 0, -1}, {{5, 6}, 5, 1.0f, 1, 1, 1},  {{5, 6}, 4, 1.0f, 4, 4, 0},
-      {{}, 3, 1.0f, 0, 0, -1},
-  };
+class FeatureProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(FeatureProgress, FillsTowardsTheNextFeature) {
+  const ProgressCase& c = GetParam();
   testing::Harness h{CELLRALLY_ASSETS_DIR};
-  for (const ProgressCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "scene " << c.scene << " of " << c.features.size() << " features");
-    auto& features = *h.world().NewObject("Features")->AddComponent<NewFeatureManager>();
-    features.featureLevels = Rows(c.features);
-    features.currLevel = c.scene;
-    const std::shared_ptr<Sprite> picture = features.AssignNewFeatureImage();
-    EXPECT_EQ(features.currFeatureLevel, c.row);
-    EXPECT_EQ(picture, c.row < 0 ? nullptr : features.featureLevels[size_t(c.row)].featureSprite);
-    EXPECT_NEAR(features.GetFillAmount(), c.fill, 1e-6);
-    EXPECT_EQ(features.currProgress, c.progress);
-    EXPECT_EQ(features.nextProgressCount, c.next);
-    Object::Destroy(features.object());
-    h.Step();
-  }
+  auto& features = *h.world().NewObject("Features")->AddComponent<NewFeatureManager>();
+  features.featureLevels = Rows(c.features);
+  features.currLevel = c.scene;
+  const std::shared_ptr<Sprite> picture = features.AssignNewFeatureImage();
+  EXPECT_EQ(features.currFeatureLevel, c.row);
+  EXPECT_EQ(picture, c.row < 0 ? nullptr : features.featureLevels[size_t(c.row)].featureSprite);
+  EXPECT_NEAR(features.GetFillAmount(), c.fill, 1e-6);
+  EXPECT_EQ(features.currProgress, c.progress);
+  EXPECT_EQ(features.nextProgressCount, c.next);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, FeatureProgress,
+    ::testing::Values(ProgressCase{"scene 1, features at 5 and 9", {5, 9}, 1, 0.2f, 1, 4, 0},
+                      ProgressCase{"scene 2, features at 5 and 9", {5, 9}, 2, 0.4f, 2, 4, 0},
+                      ProgressCase{"scene 3, features at 5 and 9", {5, 9}, 3, 0.6f, 3, 4, 0},
+                      ProgressCase{"scene 4, features at 5 and 9", {5, 9}, 4, 1.0f, 4, 4, 0},
+                      ProgressCase{"scene 5, features at 5 and 9", {5, 9}, 5, 0.07f, 1, 4, 1},
+                      ProgressCase{"scene 6, features at 5 and 9", {5, 9}, 6, 0.25f, 2, 4, 1},
+                      ProgressCase{"scene 7, features at 5 and 9", {5, 9}, 7, 0.5f, 3, 4, 1},
+                      ProgressCase{"scene 8, features at 5 and 9", {5, 9}, 8, 1.0f, 4, 4, 1},
+                      ProgressCase{"scene 9, features at 5 and 9", {5, 9}, 9, 1.0f, 0, 0, -1},
+                      ProgressCase{"scene 12, features at 5 and 9", {5, 9}, 12, 1.0f, 0, 0, -1},
+                      ProgressCase{"scene 5, features at 5 and 6", {5, 6}, 5, 1.0f, 1, 1, 1},
+                      ProgressCase{"scene 4, features at 5 and 6", {5, 6}, 4, 1.0f, 4, 4, 0},
+                      ProgressCase{"scene 3, no features", {}, 3, 1.0f, 0, 0, -1}),
+    cr::test::NameOfCase());
 
 // Features at build indices 1, 2 and 5 with the shipped eleven scenes: the first pass and
 // the first two levels of the second pass reveal; from level counter 12 on the feature
 // levels reveal nothing and switch their manager off.
-TEST(NewFeatureProgressTest, RevealStopsOnceTheCounterRunsPastTheSceneList) {
+class FeatureReveal : public ::testing::TestWithParam<int> {};
+
+TEST_P(FeatureReveal, StopsOnceTheCounterRunsPastTheSceneList) {
+  const int levelNo = GetParam();
   testing::Harness h{CELLRALLY_ASSETS_DIR};
   h.LoadBuildList();
   const int scenes = h.scenes().sceneCountInBuildSettings();
   ASSERT_EQ(scenes, 11);
   auto& game = *h.world().NewObject("Game")->AddComponent<GameManager>();
-  for (int levelNo = 0; levelNo < 25; ++levelNo) {
-    const int scene = GameManager::LevelSceneIndex(levelNo, scenes);
-    const bool featureLevel = scene == 1 || scene == 2 || scene == 5;
-    SCOPED_TRACE(::testing::Message() << "level " << levelNo << ", scene " << scene);
-    game.levelNo = levelNo;
-    auto& features = *h.world().NewObject("Features")->AddComponent<NewFeatureManager>();
-    features.featureLevels = Rows({1, 2, 5});
-    features.currLevel = scene;
-    int reveals = 0;
-    features.revealAction.Subscribe([&] { ++reveals; });
-    EXPECT_EQ(features.ShouldReveal(), featureLevel);
-    EXPECT_EQ(reveals, featureLevel && levelNo <= 11 ? 1 : 0);
-    EXPECT_EQ(features.enabled(), !(featureLevel && levelNo > 11));
-    Object::Destroy(features.object());
-    h.Step();
+  const int scene = GameManager::LevelSceneIndex(levelNo, scenes);
+  const bool featureLevel = scene == 1 || scene == 2 || scene == 5;
+  SCOPED_TRACE(::testing::Message() << "scene " << scene);
+  game.levelNo = levelNo;
+  auto& features = *h.world().NewObject("Features")->AddComponent<NewFeatureManager>();
+  features.featureLevels = Rows({1, 2, 5});
+  features.currLevel = scene;
+  int reveals = 0;
+  features.revealAction.Subscribe([&] { ++reveals; });
+  EXPECT_EQ(features.ShouldReveal(), featureLevel);
+  EXPECT_EQ(reveals, featureLevel && levelNo <= 11 ? 1 : 0);
+  EXPECT_EQ(features.enabled(), !(featureLevel && levelNo > 11));
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelCounters, FeatureReveal, ::testing::Range(0, 25),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+struct BadFeatureTable {
+  const char* name;  // the file
+  const char* says;
+};
+
+class BadFeatureTables : public ::testing::TestWithParam<BadFeatureTable> {};
+
+TEST_P(BadFeatureTables, AreRefusedOnLoad) {
+  const BadFeatureTable& bad = GetParam();
+  const std::string path = std::string(CELLRALLY_TEST_DATA_DIR) + "/" + bad.name;
+  try {
+    FeatureTable::LoadFromFile(path);
+    ADD_FAILURE() << "loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find(bad.name), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(bad.says), std::string::npos) << e.what();
   }
 }
 
-TEST(NewFeatureProgressTest, TheTableIsCheckedOnLoad) {
-  struct Bad {
-    const char* file;
-    const char* says;
-  };
-  for (const Bad bad : {Bad{"features_out_of_order.json", "featureLevels[1].featureLevelCount 3"},
-                        Bad{"features_repeated.json", "featureLevels[1].featureLevelCount 4"},
-                        Bad{"features_bad_value.json", "featureLevelCount"}}) {
-    SCOPED_TRACE(bad.file);
-    const std::string path = std::string(CELLRALLY_TEST_DATA_DIR) + "/" + bad.file;
-    try {
-      FeatureTable::LoadFromFile(path);
-      ADD_FAILURE() << "loaded";
-    } catch (const SceneError& e) {
-      EXPECT_NE(std::string(e.what()).find(bad.file), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(bad.says), std::string::npos) << e.what();
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Files, BadFeatureTables,
+                         ::testing::Values(BadFeatureTable{"features_out_of_order.json",
+                                                           "featureLevels[1].featureLevelCount 3"},
+                                           BadFeatureTable{"features_repeated.json",
+                                                           "featureLevels[1].featureLevelCount 4"},
+                                           BadFeatureTable{"features_bad_value.json", "featureLevelCount"}),
+                         cr::test::NameOfCase());
 
 // The start step on a shipped level scene, with the table set up after creation.
 struct StartCase {

@@ -111,20 +111,48 @@ TEST_F(ScreensTest, TheHandDrawsOverTheGameAndUnderEveryPanel) {
     EXPECT_LT(hand, order(card)) << card << " covers the hand";
 }
 
-TEST(BestTimeTextTest, MinutesAndSecondsOfTheTargetTime) {
-  const std::pair<float, const char*> cases[] = {
-      {75, "01:15"}, {59.5f, "00:59"}, {600, "10:00"}, {6000, "100:00"}, {0, "00:00"}};
-  for (auto [seconds, text] : cases) EXPECT_EQ(UiManager::BestTimeText(seconds), text) << seconds;
+struct TargetTime {
+  const char* name;
+  float seconds;
+  const char* text;
+};
+
+class BestTimeText : public ::testing::TestWithParam<TargetTime> {};
+
+TEST_P(BestTimeText, MinutesAndSecondsOfTheTargetTime) {
+  EXPECT_EQ(UiManager::BestTimeText(GetParam().seconds), GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Times, BestTimeText,
+                         ::testing::Values(TargetTime{"75 s", 75, "01:15"},
+                                           TargetTime{"part of a second", 59.5f, "00:59"},
+                                           TargetTime{"ten minutes", 600, "10:00"},
+                                           TargetTime{"a hundred minutes", 6000, "100:00"},
+                                           TargetTime{"none", 0, "00:00"}),
+                         cr::test::NameOfCase());
+
+struct TutorialBound {
+  const char* name;
+  int levelNo;
+  bool allowed;
+};
+
+class TutorialAllowed : public ::testing::TestWithParam<TutorialBound> {};
 
 // With the boot scene and ten level scenes the tutorial can start up to level number 8,
 // never on the tenth scene nor on a later pass.
-TEST(TutorialBoundTest, OnlyOnTheFirstPassBeforeTheLastLevelScene) {
-  const std::pair<int, bool> cases[] = {{0, true},   {8, true},   {9, false},
-                                        {10, false}, {19, false}, {INT_MAX, false}};
-  for (auto [levelNo, allowed] : cases)
-    EXPECT_EQ(UiManager::TutorialAllowed(levelNo, 11), allowed) << levelNo;
+TEST_P(TutorialAllowed, OnlyOnTheFirstPassBeforeTheLastLevelScene) {
+  EXPECT_EQ(UiManager::TutorialAllowed(GetParam().levelNo, 11), GetParam().allowed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialAllowed,
+                         ::testing::Values(TutorialBound{"first level", 0, true},
+                                           TutorialBound{"level 8", 8, true},
+                                           TutorialBound{"the last level scene", 9, false},
+                                           TutorialBound{"the second pass", 10, false},
+                                           TutorialBound{"a later pass", 19, false},
+                                           TutorialBound{"the last counter", INT_MAX, false}),
+                         cr::test::NameOfCase());
 
 TEST(LevelTextTest, CountsLevelsFromOne) {
   EXPECT_EQ(UiManager::LevelText(0), "race 1");

@@ -6,19 +6,30 @@
 #include <cmath>
 
 #include "../rules/PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
 
-TEST(ClockText, MinutesAndSecondsWithTwoDigits) {
-  struct Case {
-    float seconds;
-    const char* text;
-  };
-  const Case cases[] = {{0, "00 : 00"}, {9, "00 : 09"}, {59, "00 : 59"}, {75, "01 : 15"},
-                        {360, "06 : 00"}, {3599, "59 : 59"}, {6000, "100 : 00"}};
-  for (const Case& c : cases) EXPECT_EQ(Timer::ClockText(c.seconds), c.text) << c.seconds;
+struct ClockCase {
+  const char* name;
+  float seconds;
+  const char* text;
+};
+
+class ClockText : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockText, MinutesAndSecondsWithTwoDigits) {
+  EXPECT_EQ(Timer::ClockText(GetParam().seconds), GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, ClockText,
+                         ::testing::Values(ClockCase{"0 s", 0, "00 : 00"}, ClockCase{"9 s", 9, "00 : 09"},
+                                           ClockCase{"59 s", 59, "00 : 59"}, ClockCase{"75 s", 75, "01 : 15"},
+                                           ClockCase{"the clock's end", 360, "06 : 00"},
+                                           ClockCase{"just under an hour", 3599, "59 : 59"},
+                                           ClockCase{"a hundred minutes", 6000, "100 : 00"}),
+                         test::NameOfCase());
 
 class ClockTest : public ::testing::Test {
  protected:
