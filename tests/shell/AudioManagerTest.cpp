@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "shell/AudioManager.h"
 #include "ShellFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -42,28 +43,45 @@ class AudioManagerTest : public ShellTest {
   std::vector<std::string> played_;
 };
 
-TEST_F(AudioManagerTest, TheShippedBootSceneHoldsEveryNameInUse) {
+TEST_F(AudioManagerTest, TheShippedBootSceneKeepsItsSoundsAcrossSceneLoads) {
   Boot();
   h().LoadBuildList();
   ASSERT_TRUE(h().scenes().LoadSceneNow(0));
   AudioManager* audio = AudioManager::instance();
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->object()->GetComponents<AudioSource>().size(), audio->sounds.size());
-  for (const char* name : {"Charge", "Reveal", "Woosh", "BoostUp", "Finish", "Yay", "Fail"}) {
-    SCOPED_TRACE(name);
-    Sound* s = audio->Find(name);
-    ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(s->clip);
-    EXPECT_GT(s->clip->Length(), 0.05);
-    EXPECT_LT(s->clip->Length(), 3.0) << "short sounds";
-    ASSERT_TRUE(s->source);
-    EXPECT_EQ(s->source->clip, s->clip);
-    EXPECT_EQ(s->source->volume, s->volume);
-    EXPECT_EQ(s->source->pitch, s->pitch);
-    EXPECT_EQ(s->source->loop, s->loop);
-  }
   EXPECT_EQ(audio->object()->sceneId(), -1) << "survives scene loads";
 }
+
+struct NameInUse {
+  const char* name;
+};
+
+class ShippedSound : public AudioManagerTest, public ::testing::WithParamInterface<NameInUse> {};
+
+TEST_P(ShippedSound, IsInTheBootScenesTable) {
+  Boot();
+  h().LoadBuildList();
+  ASSERT_TRUE(h().scenes().LoadSceneNow(0));
+  AudioManager* audio = AudioManager::instance();
+  ASSERT_NE(audio, nullptr);
+  Sound* s = audio->Find(GetParam().name);
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->clip);
+  EXPECT_GT(s->clip->Length(), 0.05);
+  EXPECT_LT(s->clip->Length(), 3.0) << "short sounds";
+  ASSERT_TRUE(s->source);
+  EXPECT_EQ(s->source->clip, s->clip);
+  EXPECT_EQ(s->source->volume, s->volume);
+  EXPECT_EQ(s->source->pitch, s->pitch);
+  EXPECT_EQ(s->source->loop, s->loop);
+}
+
+INSTANTIATE_TEST_SUITE_P(NamesInUse, ShippedSound,
+                         ::testing::Values(NameInUse{"Charge"}, NameInUse{"Reveal"}, NameInUse{"Woosh"},
+                                           NameInUse{"BoostUp"}, NameInUse{"Finish"}, NameInUse{"Yay"},
+                                           NameInUse{"Fail"}),
+                         test::NameOfCase());
 
 TEST_F(AudioManagerTest, PlayRestartsAndStopStopsWhetherPlayingOrNot) {
   Boot();
@@ -97,33 +115,32 @@ TEST_F(AudioManagerTest, CanPlayGatesPlayButNotStop) {
   EXPECT_FALSE(audio.Find("Charge")->source->isPlaying());
 }
 
-TEST_F(AudioManagerTest, LookUpTakesTheFirstExactMatch) {
+struct LookUpCase {
+  const char* name;
+  const char* sound;  // the name asked for
+  std::vector<std::string> plays;
+};
+
+class SoundLookUp : public AudioManagerTest, public ::testing::WithParamInterface<LookUpCase> {};
+
+TEST_P(SoundLookUp, TakesTheFirstExactMatch) {
+  const LookUpCase& c = GetParam();
   Boot();
   RecordPlays();
   AudioManager& audio = Make({Entry("Yay", Clip("first yay")), Entry("Yay", Clip("second yay")), Entry("Fail", Clip("fail"))});
-  struct Case {
-    const char* name;
-    std::vector<std::string> plays;
-  };
-  const Case cases[] = {
-      {"Yay", {"first yay"}},
-      {"yay", {}},
-      {"YAY", {}},
-      {"Yay ", {}},
-      {"", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + c.name + "\"");
-    played_.clear();
-    h().log().Clear();
-    audio.Play(c.name);
-    EXPECT_EQ(played_, c.plays);
-    if (c.plays.empty()) {
-      EXPECT_TRUE(h().log().Contains(std::string("AudioManager: no sound named \"") + c.name + "\" in the table"));
-    }
+  audio.Play(c.sound);
+  EXPECT_EQ(played_, c.plays);
+  if (c.plays.empty()) {
+    EXPECT_TRUE(h().log().Contains(std::string("AudioManager: no sound named \"") + c.sound + "\" in the table"));
   }
   EXPECT_FALSE(audio.sounds[1].source->isPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SoundLookUp,
+                         ::testing::Values(LookUpCase{"exact name", "Yay", {"first yay"}},
+                                           LookUpCase{"lower case", "yay", {}}, LookUpCase{"upper case", "YAY", {}},
+                                           LookUpCase{"trailing space", "Yay ", {}}, LookUpCase{"empty", "", {}}),
+                         test::NameOfCase());
 
 TEST_F(AudioManagerTest, LoopingSoundsPlayUntilStopped) {
   Boot();
