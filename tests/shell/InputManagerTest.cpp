@@ -95,36 +95,41 @@ TEST_F(InputManagerTest, TheMouseIsIgnoredInTouchModeAndTouchesInMouseMode) {
   EXPECT_EQ(Frame(), Events{});
 }
 
-TEST_F(InputManagerTest, NothingIsRaisedWhileTheTimeScaleIsZero) {
-  struct Case {
-    const char* what;
-    bool mouse;
-  };
-  for (const Case c : {Case{"mouse", true}, Case{"touch", false}}) {
-    SCOPED_TRACE(c.what);
-    input_->mouseInput = c.mouse;
-    input_->isHolding = false;
-    Input::SetTouchEmulatesPointer(false);
-    auto down = [&](Vec2 p) { c.mouse ? Input::QueuePointerDown(p) : Input::QueueTouch(0, TouchPhase::Began, p); };
-    auto up = [&](Vec2 p) { c.mouse ? Input::QueuePointerUp(p) : Input::QueueTouch(0, TouchPhase::Ended, p); };
+struct PointerKind {
+  const char* name;
+  bool mouse;
+};
 
-    down({10, 10});
-    EXPECT_EQ(Frame(), (c.mouse ? Events{"Tap 10,10", "Hold 10,10"} : Events{"Tap 10,10"}));
-    Time::SetTimeScale(0);
-    EXPECT_EQ(Frame(), Events{});
-    up({10, 10});
-    EXPECT_EQ(Frame(), Events{});
-    EXPECT_EQ(Frame(), Events{});
-    Time::SetTimeScale(1);
-    // The release came during the pause and is never reported.
-    EXPECT_EQ(Frame(), Events{});
-    EXPECT_TRUE(input_->isHolding);
-    down({20, 20});
-    EXPECT_EQ(Frame(), (c.mouse ? Events{"Tap 20,20", "Hold 20,20"} : Events{"Tap 20,20"}));
-    up({20, 20});
-    Frame();
-  }
+class WhileTheTimeScaleIsZero : public InputManagerTest, public ::testing::WithParamInterface<PointerKind> {};
+
+TEST_P(WhileTheTimeScaleIsZero, NothingIsRaised) {
+  const PointerKind& c = GetParam();
+  input_->mouseInput = c.mouse;
+  input_->isHolding = false;
+  Input::SetTouchEmulatesPointer(false);
+  auto down = [&](Vec2 p) { c.mouse ? Input::QueuePointerDown(p) : Input::QueueTouch(0, TouchPhase::Began, p); };
+  auto up = [&](Vec2 p) { c.mouse ? Input::QueuePointerUp(p) : Input::QueueTouch(0, TouchPhase::Ended, p); };
+
+  down({10, 10});
+  EXPECT_EQ(Frame(), (c.mouse ? Events{"Tap 10,10", "Hold 10,10"} : Events{"Tap 10,10"}));
+  Time::SetTimeScale(0);
+  EXPECT_EQ(Frame(), Events{});
+  up({10, 10});
+  EXPECT_EQ(Frame(), Events{});
+  EXPECT_EQ(Frame(), Events{});
+  Time::SetTimeScale(1);
+  // The release came during the pause and is never reported.
+  EXPECT_EQ(Frame(), Events{});
+  EXPECT_TRUE(input_->isHolding);
+  down({20, 20});
+  EXPECT_EQ(Frame(), (c.mouse ? Events{"Tap 20,20", "Hold 20,20"} : Events{"Tap 20,20"}));
+  up({20, 20});
+  Frame();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointers, WhileTheTimeScaleIsZero,
+                         ::testing::Values(PointerKind{"mouse", true}, PointerKind{"touch", false}),
+                         test::NameOfCase());
 
 TEST_F(InputManagerTest, SecondTouchOnlyWithExactlyTwoTouches) {
   Input::QueueTouch(0, TouchPhase::Began, {10, 10});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../rules/PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
@@ -59,25 +60,31 @@ TEST_F(PieceTest, ZeroDelayStillJumpsOnALaterFrame) {
   EXPECT_TRUE(p.isMoving);
 }
 
-TEST_F(PieceTest, BatchPlaysOneHapticPerPieceATenthApart) {
-  struct Case {
-    bool vibration;
-    size_t haptics;
-  };
-  for (const Case c : {Case{true, 3}, Case{false, 0}}) {
-    SCOPED_TRACE(c.vibration);
-    Build(c.vibration);
-    for (int i = 0; i < 3; ++i) Piece(size_t(2 - i)).MovePiece(*slot, 0.1f * float(i), {0, 0, 0}, {1, 1, 1}, 3);
-    w->Run(0.02);
-    EXPECT_EQ(Haptics::Played().size(), c.haptics ? 1u : 0u);
-    w->Run(0.1);
-    EXPECT_EQ(Haptics::Played().size(), c.haptics ? 2u : 0u);
-    w->Run(0.1);
-    EXPECT_EQ(Haptics::Played().size(), c.haptics);
-    EXPECT_EQ(w->log.Count("vibrate"), int(c.haptics));
-    for (HapticType h : Haptics::Played()) EXPECT_EQ(h, HapticType::LightImpact);
-  }
+struct BatchCase {
+  const char* name;
+  bool vibration;
+  size_t haptics;
+};
+
+class PieceBatch : public PieceTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(PieceBatch, PlaysOneHapticPerPieceATenthApart) {
+  const BatchCase& c = GetParam();
+  Build(c.vibration);
+  for (int i = 0; i < 3; ++i) Piece(size_t(2 - i)).MovePiece(*slot, 0.1f * float(i), {0, 0, 0}, {1, 1, 1}, 3);
+  w->Run(0.02);
+  EXPECT_EQ(Haptics::Played().size(), c.haptics ? 1u : 0u);
+  w->Run(0.1);
+  EXPECT_EQ(Haptics::Played().size(), c.haptics ? 2u : 0u);
+  w->Run(0.1);
+  EXPECT_EQ(Haptics::Played().size(), c.haptics);
+  EXPECT_EQ(w->log.Count("vibrate"), int(c.haptics));
+  for (HapticType h : Haptics::Played()) EXPECT_EQ(h, HapticType::LightImpact);
 }
+
+INSTANTIATE_TEST_SUITE_P(Switch, PieceBatch,
+                         ::testing::Values(BatchCase{"vibration on", true, 3}, BatchCase{"vibration off", false, 0}),
+                         test::NameOfCase());
 
 TEST_F(PieceTest, WiredPieceBreaksItsWireOnEveryJump) {
   Build();
