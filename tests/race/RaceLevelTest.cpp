@@ -12,31 +12,43 @@
 #include "platform/testing/Harness.h"
 #include "race/CarMovement.h"
 #include "race/RaceManager.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
 
-TEST(RaceLevels, EachLevelRacesItsRivalsOnTheRoadOfItsBuildIndex) {
-  const std::pair<int, const char*> cases[] = {
-      {1, "materials/race_road_city.png"},   {3, "materials/race_road_city.png"},
-      {4, "materials/race_road_desert.png"}, {7, "materials/race_road_desert.png"},
-      {8, "materials/race_road_night.png"},  {10, "materials/race_road_night.png"},
-  };
-  for (auto [buildIndex, road] : cases) {
-    SCOPED_TRACE(buildIndex);
-    testing::Harness h;
-    h.LoadBuildList();
-    ASSERT_TRUE(h.LoadBuildScene(buildIndex));
-    h.Step();
-    RaceManager* race = RaceManager::instance();
-    ASSERT_NE(race, nullptr);
-    EXPECT_EQ(race->npcCars.size(), size_t(race->totalPos));
-    for (const Ref<Object>& car : race->npcCars) EXPECT_FALSE(car->IsActiveSelf());
-    for (Transform* tile : race->roadAnimator->transform().children())
-      EXPECT_EQ(tile->object()->GetComponent<Renderer>()->material()->GetTexture("_BaseMap"), road);
-    EXPECT_EQ(h.log().Errors(), std::vector<std::string>{});
-  }
+struct LevelRoad {
+  const char* name;
+  int buildIndex;
+  const char* road;
+};
+
+class RaceLevels : public ::testing::TestWithParam<LevelRoad> {};
+
+TEST_P(RaceLevels, EachLevelRacesItsRivalsOnTheRoadOfItsBuildIndex) {
+  const int buildIndex = GetParam().buildIndex;
+  const char* road = GetParam().road;
+  testing::Harness h;
+  h.LoadBuildList();
+  ASSERT_TRUE(h.LoadBuildScene(buildIndex));
+  h.Step();
+  RaceManager* race = RaceManager::instance();
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->npcCars.size(), size_t(race->totalPos));
+  for (const Ref<Object>& car : race->npcCars) EXPECT_FALSE(car->IsActiveSelf());
+  for (Transform* tile : race->roadAnimator->transform().children())
+    EXPECT_EQ(tile->object()->GetComponent<Renderer>()->material()->GetTexture("_BaseMap"), road);
+  EXPECT_EQ(h.log().Errors(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RaceLevels,
+                         ::testing::Values(LevelRoad{"scene 1", 1, "materials/race_road_city.png"},
+                                           LevelRoad{"scene 3", 3, "materials/race_road_city.png"},
+                                           LevelRoad{"scene 4", 4, "materials/race_road_desert.png"},
+                                           LevelRoad{"scene 7", 7, "materials/race_road_desert.png"},
+                                           LevelRoad{"scene 8", 8, "materials/race_road_night.png"},
+                                           LevelRoad{"scene 10", 10, "materials/race_road_night.png"}),
+                         cr::test::NameOfCase());
 
 // How far a car's meshes reach along z on either side of its position.
 std::pair<float, float> ZReach(Object& car) {

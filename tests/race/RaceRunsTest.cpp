@@ -169,32 +169,56 @@ TEST(PullBackRun, CountersLeftByAStoppedRunGiveItsLastCarsNoTime) {
   EXPECT_EQ(Order(s)[0], c[3]);
 }
 
-TEST(RaceOrder, MoveElementsToBottomTurnsOnlyCountsInsideTheList) {
-  const std::pair<int, std::vector<int>> cases[] = {
-      {0, {1, 2, 3, 4, 5}}, {1, {2, 3, 4, 5, 1}}, {2, {3, 4, 5, 1, 2}}, {4, {5, 1, 2, 3, 4}},
-      {5, {1, 2, 3, 4, 5}}, {6, {1, 2, 3, 4, 5}}, {-1, {1, 2, 3, 4, 5}},
-  };
-  for (const auto& [count, want] : cases) {
-    std::vector<int> list = {1, 2, 3, 4, 5};
-    RaceManager::MoveElementsToBottom(list, count);
-    EXPECT_EQ(list, want) << count;
-  }
+struct TurnCase {
+  const char* name;
+  int count;
+  std::vector<int> want;  // of 1, 2, 3, 4, 5
+};
+
+class MoveElementsToBottom : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(MoveElementsToBottom, TurnsOnlyCountsInsideTheList) {
+  std::vector<int> list = {1, 2, 3, 4, 5};
+  RaceManager::MoveElementsToBottom(list, GetParam().count);
+  EXPECT_EQ(list, GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MoveElementsToBottom,
+                         ::testing::Values(TurnCase{"none", 0, {1, 2, 3, 4, 5}}, TurnCase{"one", 1, {2, 3, 4, 5, 1}},
+                                           TurnCase{"two", 2, {3, 4, 5, 1, 2}}, TurnCase{"four", 4, {5, 1, 2, 3, 4}},
+                                           TurnCase{"the whole list", 5, {1, 2, 3, 4, 5}},
+                                           TurnCase{"more than the list", 6, {1, 2, 3, 4, 5}},
+                                           TurnCase{"negative", -1, {1, 2, 3, 4, 5}}),
+                         test::NameOfCase());
+
+TEST(RaceOrder, MoveElementsToBottomLeavesAnEmptyListEmpty) {
   std::vector<int> empty;
   RaceManager::MoveElementsToBottom(empty, 1);
   EXPECT_TRUE(empty.empty());
 }
 
-TEST(RaceOrder, ShuffleListKeepsTheElements) {
-  for (std::vector<int> list : {std::vector<int>{}, std::vector<int>{7}, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}}) {
-    std::vector<int> shuffled = list;
-    RaceManager::ShuffleList(shuffled);
-    if (list.size() < 2) {
-      EXPECT_EQ(shuffled, list);
-    }
-    std::sort(shuffled.begin(), shuffled.end());
+struct ShuffleCase {
+  const char* name;
+  std::vector<int> list;
+};
+
+class ShuffleList : public ::testing::TestWithParam<ShuffleCase> {};
+
+TEST_P(ShuffleList, KeepsTheElements) {
+  const std::vector<int>& list = GetParam().list;
+  std::vector<int> shuffled = list;
+  RaceManager::ShuffleList(shuffled);
+  if (list.size() < 2) {
     EXPECT_EQ(shuffled, list);
   }
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, list);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShuffleList,
+                         ::testing::Values(ShuffleCase{"empty", {}}, ShuffleCase{"one element", {7}},
+                                           ShuffleCase{"eight elements", {1, 2, 3, 4, 5, 6, 7, 8}}),
+                         test::NameOfCase());
 
 }  // namespace
 }  // namespace cr::racetest

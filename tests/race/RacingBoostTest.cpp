@@ -4,29 +4,36 @@
 #include "RingScene.h"
 #include "platform/render/Animator.h"
 #include "race/CarMovement.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::racetest {
 namespace {
 
-TEST(RacingBoost, AWonBoostPlaysTheFinishOnItsLastStepOnly) {
-  struct Case {
-    int count;
-    bool finish;
-  };
-  const Case cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
-    RingScene s(4, 7);
-    s.Start();
-    s.racing->hasWon = true;
-    s.racing->StartRoutine(s.racing->BoostUp(c.count));
-    s.RunTo(c.count + 0.5);
-    EXPECT_EQ(s.racing->end, c.finish);
-    EXPECT_EQ(s.racing->endCheckPoint->object()->IsActiveSelf(), c.finish);
-    EXPECT_EQ(s.racing->currentGroup, c.count % 4);
-    EXPECT_EQ(s.racing->playerPos, 7 - c.count);
-  }
+struct WonBoost {
+  const char* name;
+  int count;
+  bool finish;
+};
+
+class WonBoosts : public ::testing::TestWithParam<WonBoost> {};
+
+TEST_P(WonBoosts, PlayTheFinishOnTheirLastStepOnly) {
+  const WonBoost& c = GetParam();
+  RingScene s(4, 7);
+  s.Start();
+  s.racing->hasWon = true;
+  s.racing->StartRoutine(s.racing->BoostUp(c.count));
+  s.RunTo(c.count + 0.5);
+  EXPECT_EQ(s.racing->end, c.finish);
+  EXPECT_EQ(s.racing->endCheckPoint->object()->IsActiveSelf(), c.finish);
+  EXPECT_EQ(s.racing->currentGroup, c.count % 4);
+  EXPECT_EQ(s.racing->playerPos, 7 - c.count);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, WonBoosts,
+                         ::testing::Values(WonBoost{"of none", 0, false}, WonBoost{"of one", 1, false},
+                                           WonBoost{"of two", 2, true}, WonBoost{"of three", 3, true}),
+                         test::NameOfCase());
 
 TEST(RacingBoost, ABoostOfThreeWithTheRaceWonFinishesAndDrivesOff) {
   RingScene s(4, 5);
