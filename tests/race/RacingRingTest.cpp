@@ -68,23 +68,32 @@ const RingMoveCase kRingMoveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RingMove, ::testing::ValuesIn(kRingMoveCases), test::NameOfCase());
 
-TEST(RacingRing, APullBackTurnsALongerRingBackTheWayANitrousTurnedIt) {
-  for (int groups : {3, 4}) {
-    SCOPED_TRACE(groups);
-    RingScene s(groups);
-    s.Start();
-    Arrange(s, 1);
-    std::vector<Vec3> before;
-    for (int g = 0; g < groups; ++g) before.push_back(s.Car(g).position());
-    s.racing->AddNitrous();
-    s.RunTo(s.Slide() + Frame);
-    s.racing->ReduceCarPosition();
-    s.RunTo(2 * s.Slide() + 2 * Frame);
-    EXPECT_EQ(s.racing->currentGroup, 1);
-    for (int g = 0; g < groups; ++g) ExpectNear(s.Car(g).position(), before[size_t(g)], "as before");
-    EXPECT_EQ(s.Label(), "12/12");
-  }
+struct RingSize {
+  const char* name;
+  int groups;
+};
+
+class LongerRing : public ::testing::TestWithParam<RingSize> {};
+
+TEST_P(LongerRing, APullBackTurnsItBackTheWayANitrousTurnedIt) {
+  const int groups = GetParam().groups;
+  RingScene s(groups);
+  s.Start();
+  Arrange(s, 1);
+  std::vector<Vec3> before;
+  for (int g = 0; g < groups; ++g) before.push_back(s.Car(g).position());
+  s.racing->AddNitrous();
+  s.RunTo(s.Slide() + Frame);
+  s.racing->ReduceCarPosition();
+  s.RunTo(2 * s.Slide() + 2 * Frame);
+  EXPECT_EQ(s.racing->currentGroup, 1);
+  for (int g = 0; g < groups; ++g) ExpectNear(s.Car(g).position(), before[size_t(g)], "as before");
+  EXPECT_EQ(s.Label(), "12/12");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongerRing,
+                         ::testing::Values(RingSize{"three groups", 3}, RingSize{"four groups", 4}),
+                         test::NameOfCase());
 
 struct PlayerLungeCase {
   const char* name;
@@ -126,22 +135,32 @@ const PlayerLungeCase kPlayerLungeCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerLunge, ::testing::ValuesIn(kPlayerLungeCases), test::NameOfCase());
 
-TEST(RacingRing, ANitrousPlaysTheFlamesAndFastWheelsForItsLungeOnly) {
-  for (Move move : {Move::Nitrous, Move::PullBack}) {
-    SCOPED_TRACE(move == Move::Nitrous ? "nitrous" : "pull-back");
-    RingScene s;
-    s.Start();
-    Animator& wheels = *s.racing->playerCarAnim;
-    ParticleEffect& flames = *s.racing->playerBoostarticleSystem;
-    Make(s, move);
-    const bool nitrous = move == Move::Nitrous;
-    EXPECT_EQ(flames.IsEmitting(), nitrous);
-    EXPECT_EQ(wheels.GetBool("MoveTireFast"), nitrous);
-    s.RunTo(s.racing->playMoveDelay + Frame);
-    EXPECT_FALSE(flames.IsEmitting());
-    EXPECT_FALSE(wheels.GetBool("MoveTireFast"));
-  }
+struct RingMoveKind {
+  const char* name;
+  Move move;
+};
+
+class LungeEffects : public ::testing::TestWithParam<RingMoveKind> {};
+
+// The flames and the fast wheels are a nitrous's alone, and last only its lunge.
+TEST_P(LungeEffects, ShowForANitrousOnlyAndEndWithTheLunge) {
+  const Move move = GetParam().move;
+  RingScene s;
+  s.Start();
+  Animator& wheels = *s.racing->playerCarAnim;
+  ParticleEffect& flames = *s.racing->playerBoostarticleSystem;
+  Make(s, move);
+  const bool nitrous = move == Move::Nitrous;
+  EXPECT_EQ(flames.IsEmitting(), nitrous);
+  EXPECT_EQ(wheels.GetBool("MoveTireFast"), nitrous);
+  s.RunTo(s.racing->playMoveDelay + Frame);
+  EXPECT_FALSE(flames.IsEmitting());
+  EXPECT_FALSE(wheels.GetBool("MoveTireFast"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, LungeEffects,
+                         ::testing::Values(RingMoveKind{"nitrous", Move::Nitrous}, RingMoveKind{"pull-back", Move::PullBack}),
+                         test::NameOfCase());
 
 }  // namespace
 }  // namespace cr::racetest
