@@ -7,6 +7,7 @@
 #include "AudioTestUtil.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioError.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -174,21 +175,24 @@ std::vector<BrokenCase> BrokenFiles() {
   };
 }
 
-TEST(WavLoad, BrokenFilesNameTheFileAndTheProblem) {
+class BrokenWav : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenWav, NamesTheFileAndTheProblem) {
   test::ScratchDir dir;
-  for (const BrokenCase& c : BrokenFiles()) {
-    SCOPED_TRACE(c.label);
-    const std::string path = dir.Write(std::string(c.label) + ".wav", c.bytes);
-    try {
-      AudioClip::LoadWav(path);
-      ADD_FAILURE() << "loaded a broken file";
-    } catch (const AudioError& e) {
-      EXPECT_EQ(e.File(), path);
-      EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
-      EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
-    }
+  const BrokenCase& c = GetParam();
+  const std::string path = dir.Write(std::string(c.label) + ".wav", c.bytes);
+  try {
+    AudioClip::LoadWav(path);
+    ADD_FAILURE() << "loaded a broken file";
+  } catch (const AudioError& e) {
+    EXPECT_EQ(e.File(), path);
+    EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
+    EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenWav, ::testing::ValuesIn(BrokenFiles()),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) { return test::CaseName(info.param.label); });
 
 TEST(WavLoad, MissingFileIsAnError) {
   test::ScratchDir dir;

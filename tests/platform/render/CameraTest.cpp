@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -48,25 +49,33 @@ TEST_F(CameraTest, ScreenAxesAndCentre) {
   EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 3}).z, 13, 1e-4);
 }
 
-TEST_F(CameraTest, WorldToScreenAndBackRoundTrip) {
+struct Projection {
+  const char* name;
+  bool orthographic;
+};
+
+class RoundTrip : public CameraTest, public ::testing::WithParamInterface<Projection> {};
+
+TEST_P(RoundTrip, WorldToScreenAndBack) {
   Camera* cam = MakeCamera();
   cam->transform().SetPosition({1, 8, -6});
   cam->transform().SetEulerAngles({40, 15, 0});  // looking down at the board
   cam->rect = {0.1f, 0.2f, 0.8f, 0.7f};
-  const Vec3 points[] = {{0, 0, 0}, {2.5f, -1, 3}, {-3, 0.5f, 7}, {1, 8, 30}};
-  for (bool ortho : {false, true}) {
-    cam->orthographic = ortho;
-    for (const Vec3& p : points) {
-      SCOPED_TRACE(testing::Message() << (ortho ? "orthographic " : "perspective ") << p.x << "," << p.y << "," << p.z);
-      const Vec3 screen = cam->WorldToScreenPoint(p);
-      EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(screen), p), 0, 1e-3);
-      const Ray ray = cam->ScreenPointToRay(screen);
-      EXPECT_NEAR(DistanceToRay(ray, p), 0, 1e-3);
-      EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5);
-      EXPECT_GT(glm::dot(p - ray.origin, ray.direction), 0);  // in front
-    }
+  cam->orthographic = GetParam().orthographic;
+  for (const Vec3& p : {Vec3(0, 0, 0), Vec3(2.5f, -1, 3), Vec3(-3, 0.5f, 7), Vec3(1, 8, 30)}) {
+    SCOPED_TRACE(testing::Message() << "point " << p.x << "," << p.y << "," << p.z);
+    const Vec3 screen = cam->WorldToScreenPoint(p);
+    EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(screen), p), 0, 1e-3);
+    const Ray ray = cam->ScreenPointToRay(screen);
+    EXPECT_NEAR(DistanceToRay(ray, p), 0, 1e-3);
+    EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5);
+    EXPECT_GT(glm::dot(p - ray.origin, ray.direction), 0);  // in front
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Projections, RoundTrip,
+                         ::testing::Values(Projection{"perspective", false}, Projection{"orthographic", true}),
+                         test::NameOfCase());
 
 TEST_F(CameraTest, MatricesAgreeWithTheScreenMapping) {
   Camera* cam = MakeCamera();
