@@ -6,6 +6,7 @@
 
 #include "BoardScene.h"
 #include "platform/core/Log.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::boardtest {
 namespace {
@@ -92,15 +93,26 @@ TEST(LeaderboardRowsTest, MarksThePlayerYellowAndThePlacesPastTheQualifyingOneRe
   }
 }
 
-TEST(LeaderboardRowsTest, QualifyingPositionsAtTheEndsColourNoRowOrEveryRow) {
-  for (const int qualify : {0, 5, 9}) {
-    BoardScene s;
-    s.race->qualifyPosition = qualify;
-    s.board->AssignLeaderboardRanks(2, 40);
-    for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(Same(s.Row(i).selectionBg->color, LeaderboardManager::Red), qualify == 0) << qualify << " row " << i;
-  }
+struct QualifyingEnd {
+  const char* name;
+  int qualify;
+};
+
+class QualifyingAtTheEnds : public ::testing::TestWithParam<QualifyingEnd> {};
+
+TEST_P(QualifyingAtTheEnds, ColourNoRowOrEveryRow) {
+  const int qualify = GetParam().qualify;
+  BoardScene s;
+  s.race->qualifyPosition = qualify;
+  s.board->AssignLeaderboardRanks(2, 40);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Same(s.Row(i).selectionBg->color, LeaderboardManager::Red), qualify == 0) << "row " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, QualifyingAtTheEnds,
+                         ::testing::Values(QualifyingEnd{"none qualifies", 0}, QualifyingEnd{"all five rows", 5},
+                                           QualifyingEnd{"past the last row", 9}),
+                         test::NameOfCase());
 
 TEST(LeaderboardRowsTest, RivalsGetANameTheirCarsPicturesAndPaintAndTheirTimes) {
   BoardScene s;
@@ -152,19 +164,29 @@ TEST(LeaderboardRowsTest, ACarTypeMissingFromTheTableShowsNoPictureButKeepsItsPa
   EXPECT_EQ(s.Row(2).carImage->sprite, s.board->carImgData[0].carImgBg);
 }
 
-TEST(LeaderboardRowsTest, ARankOutsideTheRowsIsReportedAndChangesNoRow) {
-  for (const int rank : {0, 6}) {
-    BoardScene s;
-    s.board->AssignLeaderboardRanks(rank, 40);
-    const std::vector<std::string> errors = s.h.log().Errors();
-    const std::string want = "the player's rank " + std::to_string(rank) + " is not one of the 5 rows";
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-      return e.find("Board") != std::string::npos && e.find(want) != std::string::npos;
-    })) << want;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Row(i).finishTimeTxt->text, "00 : 00");
-    EXPECT_EQ(s.Floating(), nullptr);
-  }
+struct OutsideRank {
+  const char* name;
+  int rank;
+};
+
+class RankOutsideTheRows : public ::testing::TestWithParam<OutsideRank> {};
+
+TEST_P(RankOutsideTheRows, IsReportedAndChangesNoRow) {
+  const int rank = GetParam().rank;
+  BoardScene s;
+  s.board->AssignLeaderboardRanks(rank, 40);
+  const std::vector<std::string> errors = s.h.log().Errors();
+  const std::string want = "the player's rank " + std::to_string(rank) + " is not one of the 5 rows";
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+    return e.find("Board") != std::string::npos && e.find(want) != std::string::npos;
+  })) << want;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Row(i).finishTimeTxt->text, "00 : 00");
+  EXPECT_EQ(s.Floating(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranks, RankOutsideTheRows,
+                         ::testing::Values(OutsideRank{"rank 0", 0}, OutsideRank{"one past the last row", 6}),
+                         test::NameOfCase());
 
 TEST(LeaderboardRowsTest, OnePlaceRanksThePlayerAloneAndDrawsNoName) {
   BoardScene s([](BoardScene& b) { b.race->totalPos = 1; });

@@ -11,6 +11,7 @@
 #include "leaderboard/NamePools.h"
 #include "leaderboard/RandomNameGenerator.h"
 #include "platform/core/Random.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -47,25 +48,31 @@ TEST(NamePoolsTest, HoldPlainCapitalisedWordsWithFiveDoubledLastNames) {
 
 // A full cycle hands out the pool exactly (a doubled name twice); the draw after it
 // starts a new cycle from the whole pool.
-TEST(NameCycleTest, AFullCycleHandsOutThePoolOnceThenStartsOver) {
-  struct Case {
-    const char* name;
-    std::span<const std::string_view> pool;
-  };
-  for (const Case& c : {Case{"first", NamePools::FirstNames()}, Case{"last", NamePools::LastNames()}}) {
-    SCOPED_TRACE(c.name);
-    Random::Seed(11);
-    NameCycle cycle(c.pool);
-    std::map<std::string, int> want, got;
-    for (std::string_view n : c.pool) ++want[std::string(n)];
-    for (size_t i = 0; i < c.pool.size(); ++i) ++got[cycle.Next()];
-    EXPECT_EQ(got, want);
-    EXPECT_EQ(cycle.left(), 0u) << "the refill waits for the next draw";
-    const std::string next = cycle.Next();
-    EXPECT_EQ(want.count(next), 1u);
-    EXPECT_EQ(cycle.left(), c.pool.size() - 1);
-  }
+struct Pool {
+  const char* name;
+  std::span<const std::string_view> (*pool)();
+};
+
+class FullCycle : public ::testing::TestWithParam<Pool> {};
+
+TEST_P(FullCycle, HandsOutThePoolOnceThenStartsOver) {
+  const std::span<const std::string_view> pool = GetParam().pool();
+  Random::Seed(11);
+  NameCycle cycle(pool);
+  std::map<std::string, int> want, got;
+  for (std::string_view n : pool) ++want[std::string(n)];
+  for (size_t i = 0; i < pool.size(); ++i) ++got[cycle.Next()];
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(cycle.left(), 0u) << "the refill waits for the next draw";
+  const std::string next = cycle.Next();
+  EXPECT_EQ(want.count(next), 1u);
+  EXPECT_EQ(cycle.left(), pool.size() - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pools, FullCycle,
+                         ::testing::Values(Pool{"first names", &NamePools::FirstNames},
+                                           Pool{"last names", &NamePools::LastNames}),
+                         test::NameOfCase());
 
 // Each name takes two draws, the first name's first, from the game's random source.
 TEST(RandomNameGeneratorTest, ANameIsAFirstNameASpaceAndALastName) {
