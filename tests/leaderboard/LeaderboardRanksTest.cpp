@@ -11,42 +11,50 @@
 namespace cr::boardtest {
 namespace {
 
-TEST(LeaderboardTimeTextTest, ShowsWholeMinutesAndSecondsRoundedDown) {
-  struct Case {
-    float seconds;
-    const char* text;
-  };
-  for (const Case c : {Case{0, "00 : 00"}, Case{75.4f, "01 : 15"}, Case{59.5f, "00 : 59"}, Case{60, "01 : 00"},
-                       Case{3725, "62 : 05"}, Case{6000, "100 : 00"}, Case{-9.5f, "-01 : -10"}}) {
-    EXPECT_EQ(LeaderboardManager::TimeText(c.seconds), c.text) << c.seconds;
-  }
+struct LeaderboardTimeTextCase {
+  const char* name;
+  float seconds;
+  const char* text;
+};
+
+class LeaderboardTimeText : public ::testing::TestWithParam<LeaderboardTimeTextCase> {};
+
+TEST_P(LeaderboardTimeText, ShowsWholeMinutesAndSecondsRoundedDown) {
+  const LeaderboardTimeTextCase& c = GetParam();
+  EXPECT_EQ(LeaderboardManager::TimeText(c.seconds), c.text) << c.seconds;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeaderboardTimeText, ::testing::Values(LeaderboardTimeTextCase{"none", 0, "00 : 00"}, LeaderboardTimeTextCase{"75.4 s", 75.4f, "01 : 15"}, LeaderboardTimeTextCase{"59.5 s", 59.5f, "00 : 59"}, LeaderboardTimeTextCase{"a minute", 60, "01 : 00"}, LeaderboardTimeTextCase{"62 minutes", 3725, "62 : 05"}, LeaderboardTimeTextCase{"a hundred minutes", 6000, "100 : 00"}, LeaderboardTimeTextCase{"negative", -9.5f, "-01 : -10"}), test::NameOfCase());
 
 // The player's time stays at its place; the others are 1 to 3 s a place away and the
 // list is sorted, so times ahead are at most t - 1 and behind at least t + 1.
-TEST(LeaderboardTimesTest, PutThePlayersTimeAtItsPlaceAndTheRivalsAroundIt) {
-  struct Case {
-    int rows, rank;
-    float time;
-  };
-  for (const Case c : {Case{5, 1, 40}, Case{5, 3, 40}, Case{5, 5, 65}, Case{8, 6, 10}, Case{2, 2, 30}}) {
-    SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " of " << c.rows);
-    Random::Seed(uint64_t(c.rows * 10 + c.rank));
-    const std::vector<float> t = LeaderboardManager::MakeTimes(c.rows, c.rank, c.time);
-    ASSERT_EQ(int(t.size()), c.rows);
-    EXPECT_FLOAT_EQ(t[size_t(c.rank - 1)], c.time);
-    EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
-    for (int i = 0; i < c.rows; ++i) {
-      if (i == c.rank - 1) continue;
-      EXPECT_GE(std::abs(t[size_t(i)] - c.time), 1 - 1e-4f) << i;
-      EXPECT_LE(std::abs(t[size_t(i)] - c.time), 3 * float(c.rows) + 1e-4f) << i;
-    }
-    if (c.rank < c.rows) {
-      EXPECT_GE(t[size_t(c.rank)], c.time + 1 - 1e-4f);
-      EXPECT_LE(t[size_t(c.rank)], c.time + 3 + 1e-4f) << "the nearest row behind is at most 3 s back";
-    }
+struct LeaderboardTimesCase {
+  const char* name;
+  int rows, rank;
+  float time;
+};
+
+class LeaderboardTimes : public ::testing::TestWithParam<LeaderboardTimesCase> {};
+
+TEST_P(LeaderboardTimes, PutThePlayersTimeAtItsPlaceAndTheRivalsAroundIt) {
+  const LeaderboardTimesCase& c = GetParam();
+  Random::Seed(uint64_t(c.rows * 10 + c.rank));
+  const std::vector<float> t = LeaderboardManager::MakeTimes(c.rows, c.rank, c.time);
+  ASSERT_EQ(int(t.size()), c.rows);
+  EXPECT_FLOAT_EQ(t[size_t(c.rank - 1)], c.time);
+  EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
+  for (int i = 0; i < c.rows; ++i) {
+    if (i == c.rank - 1) return;
+    EXPECT_GE(std::abs(t[size_t(i)] - c.time), 1 - 1e-4f) << i;
+    EXPECT_LE(std::abs(t[size_t(i)] - c.time), 3 * float(c.rows) + 1e-4f) << i;
+  }
+  if (c.rank < c.rows) {
+    EXPECT_GE(t[size_t(c.rank)], c.time + 1 - 1e-4f);
+    EXPECT_LE(t[size_t(c.rank)], c.time + 3 + 1e-4f) << "the nearest row behind is at most 3 s back";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeaderboardTimes, ::testing::Values(LeaderboardTimesCase{"first of five", 5, 1, 40}, LeaderboardTimesCase{"third of five", 5, 3, 40}, LeaderboardTimesCase{"last of five", 5, 5, 65}, LeaderboardTimesCase{"sixth of eight", 8, 6, 10}, LeaderboardTimesCase{"last of two", 2, 2, 30}), test::NameOfCase());
 
 TEST(LeaderboardTimesTest, OnePlaceDrawsNothing) {
   Random::Seed(3);

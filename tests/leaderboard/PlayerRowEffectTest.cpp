@@ -5,6 +5,7 @@
 
 #include "BoardScene.h"
 #include "leaderboard/UiPlacement.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::boardtest {
 namespace {
@@ -67,33 +68,37 @@ INSTANTIATE_TEST_SUITE_P(Ranks, FlightTest,
 
 // Last place, qualified or not: the blank row leaves the list, the copy takes the last
 // slot with the red outline, pulses to 1.1 and back, and the list does not scroll.
-TEST(LastPlaceTest, TheFloatingRowTakesTheLastSlotAndPulses) {
-  struct Case {
-    int places, qualify;
-  };
-  for (const Case c : {Case{5, 3}, Case{5, 5}, Case{1, 1}}) {
-    SCOPED_TRACE(::testing::Message() << c.places << " places");
-    BoardScene s([&](BoardScene& b) { b.race->totalPos = c.places; });
-    s.race->qualifyPosition = c.qualify;
-    const float scrolled = s.board->scrollRect->verticalNormalizedPosition();
-    s.board->AssignLeaderboardRanks(c.places, 40);
-    RankUIData& slot = s.Row(c.places - 1);
-    RankUIData* floating = s.Floating();
-    ASSERT_NE(floating, nullptr);
-    EXPECT_FALSE(slot.object()->IsActiveSelf());
-    EXPECT_TRUE(Blank(slot));
-    EXPECT_TRUE(Outlined(*floating));
-    float peak = 0;
-    for (int frame = 0; frame < 45; ++frame) {
-      s.h.Step();
-      peak = std::max(peak, Scale(*floating));
-    }
-    EXPECT_NEAR(peak, 1.1f, 0.005f);
-    EXPECT_NEAR(Scale(*floating), 1, 1e-4f);
-    EXPECT_EQ(s.Content().transform().children().back(), &floating->object()->transform());
-    EXPECT_FLOAT_EQ(s.board->scrollRect->verticalNormalizedPosition(), scrolled);
+struct LastPlaceCase {
+  const char* name;
+  int places, qualify;
+};
+
+class LastPlace : public ::testing::TestWithParam<LastPlaceCase> {};
+
+TEST_P(LastPlace, TheFloatingRowTakesTheLastSlotAndPulses) {
+  const LastPlaceCase& c = GetParam();
+  BoardScene s([&](BoardScene& b) { b.race->totalPos = c.places; });
+  s.race->qualifyPosition = c.qualify;
+  const float scrolled = s.board->scrollRect->verticalNormalizedPosition();
+  s.board->AssignLeaderboardRanks(c.places, 40);
+  RankUIData& slot = s.Row(c.places - 1);
+  RankUIData* floating = s.Floating();
+  ASSERT_NE(floating, nullptr);
+  EXPECT_FALSE(slot.object()->IsActiveSelf());
+  EXPECT_TRUE(Blank(slot));
+  EXPECT_TRUE(Outlined(*floating));
+  float peak = 0;
+  for (int frame = 0; frame < 45; ++frame) {
+    s.h.Step();
+    peak = std::max(peak, Scale(*floating));
   }
+  EXPECT_NEAR(peak, 1.1f, 0.005f);
+  EXPECT_NEAR(Scale(*floating), 1, 1e-4f);
+  EXPECT_EQ(s.Content().transform().children().back(), &floating->object()->transform());
+  EXPECT_FLOAT_EQ(s.board->scrollRect->verticalNormalizedPosition(), scrolled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastPlace, ::testing::Values(LastPlaceCase{"five places qualifying at 3", 5, 3}, LastPlaceCase{"five places qualifying at 5", 5, 5}, LastPlaceCase{"one place", 1, 1}), test::NameOfCase());
 
 // A board on a result panel that is still hidden when the result comes makes its rows
 // then, and plays the effect as the panel shows it.

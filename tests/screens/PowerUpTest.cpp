@@ -11,6 +11,7 @@
 #include "screens/ExtraSecondaryTray.h"
 #include "screens/NewFeatureManager.h"
 #include "screens/PowerUpManager.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -202,43 +203,48 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PowerUpLockTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The pop-up takes the first row of this scene; a scene of no row leaves it untouched.
-TEST(PowerUpTableTest, TheFirstRowOfTheSceneFillsThePopUp) {
-  struct Case {
-    int scene;
-    const char* text;  // nullptr: no pop-up
-  };
-  testing::Harness h{CELLRALLY_ASSETS_DIR};
-  for (const Case c : {Case{3, "first"}, Case{2, nullptr}, Case{5, "third"}}) {
-    SCOPED_TRACE(c.scene);
-    h.log().Clear();
-    auto& powerUps = *h.world().NewObject("PowerUps")->AddComponent<PowerUpManager>();
-    powerUps.powerUpUnlockDatas = {{3, Sprite::BuiltIn("circle"), "first"},
-                                   {3, Sprite::BuiltIn("pill"), "second"},
-                                   {5, Sprite::BuiltIn("rounded"), "third"}};
-    powerUps.currLevel = c.scene;
-    Object& panel = *h.world().NewObject("Panel");
-    panel.SetActive(false);
-    Text& text = *h.world().NewObject("Text")->AddComponent<Text>();
-    text.object()->SetActive(false);
-    Image& image = *h.world().NewObject("Image")->AddComponent<Image>();
-    const auto blank = image.sprite;
-    int reveals = 0;
-    powerUps.powerUpRevealAction.Subscribe([&] { ++reveals; });
+struct PowerUpPopUpCase {
+  const char* name;
+  int scene;
+  const char* text;  // nullptr: no pop-up
+};
 
-    EXPECT_EQ(powerUps.ShouldReveal(), c.text != nullptr);
-    powerUps.SetPowerUpUnlockPanel(&panel, &text, &image);
-    EXPECT_EQ(reveals, c.text ? 1 : 0);
-    EXPECT_EQ(h.log().Count("Unlock"), c.text ? 1 : 0);
-    EXPECT_EQ(panel.IsActiveSelf(), c.text != nullptr);
-    EXPECT_EQ(text.object()->IsActiveSelf(), c.text != nullptr);
-    EXPECT_EQ(text.text, c.text ? c.text : "");
-    const int row = powerUps.GetUnlockedPowerUpCount();
-    EXPECT_EQ(image.sprite, row < 0 ? blank : powerUps.powerUpUnlockDatas[size_t(row)].powerUpSprite);
-    EXPECT_EQ(row, c.scene == 3 ? 0 : c.scene == 5 ? 2 : -1);
-    for (Object* o : {powerUps.object(), &panel, text.object(), image.object()}) Object::Destroy(o);
-    h.Step();
-  }
+class PowerUpPopUp : public ::testing::TestWithParam<PowerUpPopUpCase> {};
+
+TEST_P(PowerUpPopUp, IsFilledByTheScenesFirstRow) {
+;
+  testing::Harness h{CELLRALLY_ASSETS_DIR};
+  const PowerUpPopUpCase& c = GetParam();
+  h.log().Clear();
+  auto& powerUps = *h.world().NewObject("PowerUps")->AddComponent<PowerUpManager>();
+  powerUps.powerUpUnlockDatas = {{3, Sprite::BuiltIn("circle"), "first"},
+                                 {3, Sprite::BuiltIn("pill"), "second"},
+                                 {5, Sprite::BuiltIn("rounded"), "third"}};
+  powerUps.currLevel = c.scene;
+  Object& panel = *h.world().NewObject("Panel");
+  panel.SetActive(false);
+  Text& text = *h.world().NewObject("Text")->AddComponent<Text>();
+  text.object()->SetActive(false);
+  Image& image = *h.world().NewObject("Image")->AddComponent<Image>();
+  const auto blank = image.sprite;
+  int reveals = 0;
+  powerUps.powerUpRevealAction.Subscribe([&] { ++reveals; });
+
+  EXPECT_EQ(powerUps.ShouldReveal(), c.text != nullptr);
+  powerUps.SetPowerUpUnlockPanel(&panel, &text, &image);
+  EXPECT_EQ(reveals, c.text ? 1 : 0);
+  EXPECT_EQ(h.log().Count("Unlock"), c.text ? 1 : 0);
+  EXPECT_EQ(panel.IsActiveSelf(), c.text != nullptr);
+  EXPECT_EQ(text.object()->IsActiveSelf(), c.text != nullptr);
+  EXPECT_EQ(text.text, c.text ? c.text : "");
+  const int row = powerUps.GetUnlockedPowerUpCount();
+  EXPECT_EQ(image.sprite, row < 0 ? blank : powerUps.powerUpUnlockDatas[size_t(row)].powerUpSprite);
+  EXPECT_EQ(row, c.scene == 3 ? 0 : c.scene == 5 ? 2 : -1);
+  for (Object* o : {powerUps.object(), &panel, text.object(), image.object()}) Object::Destroy(o);
+  h.Step();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PowerUpPopUp, ::testing::Values(PowerUpPopUpCase{"scene 3", 3, "first"}, PowerUpPopUpCase{"scene 2 unlocks nothing", 2, nullptr}, PowerUpPopUpCase{"scene 5", 5, "third"}), test::NameOfCase());
 
 TEST(PowerUpTableTest, ARowOutsideTheTableIsReportedAndLocked) {
   testing::Harness h{CELLRALLY_ASSETS_DIR};

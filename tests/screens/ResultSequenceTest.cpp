@@ -12,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Sprite.h"
 #include "screens/NewFeatureManager.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -85,23 +86,28 @@ INSTANTIATE_TEST_SUITE_P(Places, Qualifying,
 
 // The qualified win ranks the player at the last position the race showed, or, before
 // it first changed, at the place held.
-TEST_F(ResultSequenceTest, AQualifiedWinRanksThePlayerAtTheFinishTime) {
-  struct Case {
-    int finalPlayerPos, playerPos, rank;
-  };
-  for (const Case c : {Case{2, 2, 2}, Case{0, 3, 3}}) {
-    LoadLevel();
-    RecordingBoard& b = AddBoard();
-    race().finalPlayerPos = c.finalPlayerPos;
-    race().playerPos = c.playerPos;
-    timer().timeRemaining = 41;
-    level().winAction.Raise();
-    h.RunSeconds(UiManager::QualifyWait + 0.05);
-    ASSERT_EQ(b.calls.size(), 1u);
-    EXPECT_EQ(b.calls[0], (std::pair<int, float>{c.rank, 41}));
-    EXPECT_TRUE(Shows("Result Panel/Card/Next"));
-  }
+struct QualifiedWinRankCase {
+  const char* name;
+  int finalPlayerPos, playerPos, rank;
+};
+
+class QualifiedWinRank : public ResultSequenceTest, public ::testing::WithParamInterface<QualifiedWinRankCase> {};
+
+TEST_P(QualifiedWinRank, IsThePlaceAtTheFinish) {
+  const QualifiedWinRankCase& c = GetParam();
+  LoadLevel();
+  RecordingBoard& b = AddBoard();
+  race().finalPlayerPos = c.finalPlayerPos;
+  race().playerPos = c.playerPos;
+  timer().timeRemaining = 41;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait + 0.05);
+  ASSERT_EQ(b.calls.size(), 1u);
+  EXPECT_EQ(b.calls[0], (std::pair<int, float>{c.rank, 41}));
+  EXPECT_TRUE(Shows("Result Panel/Card/Next"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, QualifiedWinRank, ::testing::Values(QualifiedWinRankCase{"the last place shown", 2, 2, 2}, QualifiedWinRankCase{"the place held", 0, 3, 3}), test::NameOfCase());
 
 struct ReasonCase {
   const char* name;
@@ -316,30 +322,33 @@ INSTANTIATE_TEST_SUITE_P(Switch, NextMovesOn,
                          ::testing::Values(VibrationCase{"vibration on", true}, VibrationCase{"vibration off", false}),
                          test::NameOfCase());
 
-TEST_F(ResultSequenceTest, RetryRefillsAnEmptyStockFromTheThirdAttempt) {
-  struct Case {
-    int attemptNo;
-    std::optional<int> stock;  // none: never stored
-    int after;
-  };
-  for (const Case c : {Case{2, 0, 0}, Case{3, 0, 1}, Case{3, 2, 2}, Case{7, 0, 1}, Case{3, std::nullopt, 1},
-                       Case{1, std::nullopt, -1}}) {
-    SCOPED_TRACE(::testing::Message() << "attempt " << c.attemptNo << ", stock " << c.stock.value_or(-1));
-    LoadLevel(3);
-    Prefs::DeleteKey(UiManager::ExtraHolderKey);
-    if (c.stock) Prefs::SetInt(UiManager::ExtraHolderKey, *c.stock);
-    GameManager::instance()->attemptNo = c.attemptNo;
-    Time::SetTimeScale(0);
-    ui().RetryLevel();
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-    EXPECT_EQ(Prefs::GetInt(UiManager::ExtraHolderKey, -1), c.after);
-    const UiManager* before = UiManager::instance();
-    h.Step(2);
-    EXPECT_NE(UiManager::instance(), before) << "the scene was loaded again";
-    EXPECT_EQ(h.scenes().activeBuildIndex(), 3);
-    EXPECT_EQ(GameManager::instance()->levelNo, 0) << "the level counter is not touched";
-  }
+struct RetryRefillCase {
+  const char* name;
+  int attemptNo;
+  std::optional<int> stock;  // none: never stored
+  int after;
+};
+
+class RetryRefill : public ResultSequenceTest, public ::testing::WithParamInterface<RetryRefillCase> {};
+
+TEST_P(RetryRefill, OfAnEmptyStockFromTheThirdAttempt) {
+  const RetryRefillCase& c = GetParam();
+  LoadLevel(3);
+  Prefs::DeleteKey(UiManager::ExtraHolderKey);
+  if (c.stock) Prefs::SetInt(UiManager::ExtraHolderKey, *c.stock);
+  GameManager::instance()->attemptNo = c.attemptNo;
+  Time::SetTimeScale(0);
+  ui().RetryLevel();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_EQ(Prefs::GetInt(UiManager::ExtraHolderKey, -1), c.after);
+  const UiManager* before = UiManager::instance();
+  h.Step(2);
+  EXPECT_NE(UiManager::instance(), before) << "the scene was loaded again";
+  EXPECT_EQ(h.scenes().activeBuildIndex(), 3);
+  EXPECT_EQ(GameManager::instance()->levelNo, 0) << "the level counter is not touched";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RetryRefill, ::testing::Values(RetryRefillCase{"second attempt", 2, 0, 0}, RetryRefillCase{"third attempt", 3, 0, 1}, RetryRefillCase{"third attempt with stock left", 3, 2, 2}, RetryRefillCase{"seventh attempt", 7, 0, 1}, RetryRefillCase{"third attempt never stored", 3, std::nullopt, 1}, RetryRefillCase{"first attempt never stored", 1, std::nullopt, -1}), test::NameOfCase());
 
 }  // namespace
 }  // namespace cr::test

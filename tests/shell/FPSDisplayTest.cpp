@@ -6,6 +6,7 @@
 #include "shell/FPSDisplay.h"
 #include "shell/FPSOverlay.h"
 #include "ShellFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -56,21 +57,25 @@ TEST_F(FPSDisplayTest, AnIntervalEndsOnTheFrameItsTimeIsUsedUp) {
   EXPECT_EQ(text_->text, "64.00 FPS (15.6 ms)");
 }
 
-TEST_F(FPSDisplayTest, ReadsRealFramesPerSecondAtOtherTimeScales) {
-  struct Case {
-    float scale;
-    int framesPerInterval;
-  };
-  for (const Case c : {Case{2.0f, 16}, Case{0.5f, 64}}) {
-    SCOPED_TRACE(c.scale);
-    FPSDisplay& fps = Make(1.0 / 64);
-    Time::SetTimeScale(c.scale);
-    h().Step(c.framesPerInterval - 1);
-    EXPECT_EQ(fps.CurrentFPS(), 0.0f);
-    h().Step();
-    EXPECT_FLOAT_EQ(fps.CurrentFPS(), 64.0f);
-  }
+struct OtherTimeScalesCase {
+  const char* name;
+  float scale;
+  int framesPerInterval;
+};
+
+class OtherTimeScales : public FPSDisplayTest, public ::testing::WithParamInterface<OtherTimeScalesCase> {};
+
+TEST_P(OtherTimeScales, ReadRealFramesPerSecond) {
+  const OtherTimeScalesCase& c = GetParam();
+  FPSDisplay& fps = Make(1.0 / 64);
+  Time::SetTimeScale(c.scale);
+  h().Step(c.framesPerInterval - 1);
+  EXPECT_EQ(fps.CurrentFPS(), 0.0f);
+  h().Step();
+  EXPECT_FLOAT_EQ(fps.CurrentFPS(), 64.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherTimeScales, ::testing::Values(OtherTimeScalesCase{"double speed", 2.0f, 16}, OtherTimeScalesCase{"half speed", 0.5f, 64}), test::NameOfCase());
 
 TEST_F(FPSDisplayTest, ThePauseHoldsTheInterval) {
   FPSDisplay& fps = Make(1.0 / 64);

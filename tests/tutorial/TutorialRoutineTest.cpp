@@ -9,6 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "screens/NewFeatureManager.h"
 #include "shell/GameManager.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -78,55 +79,58 @@ TEST_F(TutorialTest, FullKindWaitsUntilTheFirstStackIsDownToOneFloor) {
 
 // The pointing kinds lock nothing; each taps stack 0 until it is empty and notes when
 // the hand hides and where it points.
-TEST_F(TutorialTest, PointingKindsFollowTheFirstStack) {
-  struct Case {
-    TutorialType type;
-    const char* name;
-    std::vector<int> over;  // after each tap on stack 0 (2 floors, then 1, then 0): the
-                            // stack the hand rests over, or 0 once it hides
-  };
-  for (const Case& c : {Case{TutorialType::HalfTutorial, "half", {0, 0}},
-                        Case{TutorialType::DeadBattery, "dead battery", {1, 0}},
-                        Case{TutorialType::Wire, "wire", {2, 0}}}) {
-    SCOPED_TRACE(c.name);
-    LoadLevel(1, [&] { tutorial().tutorialType = c.type; });
+struct PointingKindsCase {
+  TutorialType type;
+  const char* name;
+  std::vector<int> over;  // after each tap on stack 0 (2 floors, then 1, then 0): the
+                          // stack the hand rests over, or 0 once it hides
+};
+
+class PointingKinds : public TutorialTest, public ::testing::WithParamInterface<PointingKindsCase> {};
+
+TEST_P(PointingKinds, FollowTheFirstStack) {
+  const PointingKindsCase& c = GetParam();
+  LoadLevel(1, [&] { tutorial().tutorialType = c.type; });
+  RunFor(0.3);
+  EXPECT_TRUE(HandOver(1));
+  for (int n : {1, 2, 3}) EXPECT_FALSE(TopLocked(Stack(n))) << "Stack " << n;
+  for (size_t i = 0; i < c.over.size(); ++i) {
+    Tap(1);
+    ASSERT_EQ(Floors(1), 1 - int(i));
     RunFor(0.3);
-    EXPECT_TRUE(HandOver(1));
-    for (int n : {1, 2, 3}) EXPECT_FALSE(TopLocked(Stack(n))) << "Stack " << n;
-    for (size_t i = 0; i < c.over.size(); ++i) {
-      Tap(1);
-      ASSERT_EQ(Floors(1), 1 - int(i));
-      RunFor(0.3);
-      if (c.over[i] == 0) {
-        EXPECT_FALSE(HandShows()) << "after tap " << i + 1;
-      } else {
-        EXPECT_TRUE(HandShows()) << "after tap " << i + 1;
-        EXPECT_TRUE(HandOver(c.over[i])) << "after tap " << i + 1;
-      }
+    if (c.over[i] == 0) {
+      EXPECT_FALSE(HandShows()) << "after tap " << i + 1;
+    } else {
+      EXPECT_TRUE(HandShows()) << "after tap " << i + 1;
+      EXPECT_TRUE(HandOver(c.over[i])) << "after tap " << i + 1;
     }
   }
 }
 
-TEST_F(TutorialTest, TheStartPopUpHoldsTheTutorialBackButTheHardLevelPanelDoesNot) {
-  struct Case {
-    const char* panel;
-    std::function<void()> raise;
-    double handAt;  // seconds after the start step
-  };
-  for (const Case& c : {Case{"Start Panel", [] { NewFeatureManager::instance()->revealAction.Raise(); }, 2.7},
-                        Case{"Hard Level Panel", [] { NewFeatureManager::instance()->hardLevelAction.Raise(); }, 0}}) {
-    SCOPED_TRACE(c.panel);
-    double start = 0;
-    LoadLevel(1, [&] {
-      h.Find(std::string("Level/HUD/") + c.panel)->SetActive(true);
-      c.raise();
-      start = Time::time();
-    });
-    ASSERT_TRUE(h.RunUntil([&] { return HandShows(); }, 5));
-    EXPECT_NEAR(Time::time() - start, c.handAt, 1.0 / 60 + 1e-6);
-    EXPECT_TRUE(TopLocked(Stack(2))) << "the locks come with the hand";
-  }
+INSTANTIATE_TEST_SUITE_P(Cases, PointingKinds, ::testing::Values(PointingKindsCase{TutorialType::HalfTutorial, "half", {0, 0}}, PointingKindsCase{TutorialType::DeadBattery, "dead battery", {1, 0}}, PointingKindsCase{TutorialType::Wire, "wire", {2, 0}}), test::NameOfCase());
+
+struct PopUpBeforeTheTutorialCase {
+  const char* name;
+  std::function<void()> raise;
+  double handAt;  // seconds after the start step
+};
+
+class PopUpBeforeTheTutorial : public TutorialTest, public ::testing::WithParamInterface<PopUpBeforeTheTutorialCase> {};
+
+TEST_P(PopUpBeforeTheTutorial, HoldsItBackOnlyForTheStartPanel) {
+  const PopUpBeforeTheTutorialCase& c = GetParam();
+  double start = 0;
+  LoadLevel(1, [&] {
+    h.Find(std::string("Level/HUD/") + c.name)->SetActive(true);
+    c.raise();
+    start = Time::time();
+  });
+  ASSERT_TRUE(h.RunUntil([&] { return HandShows(); }, 5));
+  EXPECT_NEAR(Time::time() - start, c.handAt, 1.0 / 60 + 1e-6);
+  EXPECT_TRUE(TopLocked(Stack(2))) << "the locks come with the hand";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopUpBeforeTheTutorial, ::testing::Values(PopUpBeforeTheTutorialCase{"Start Panel", [] { NewFeatureManager::instance()->revealAction.Raise(); }, 2.7}, PopUpBeforeTheTutorialCase{"Hard Level Panel", [] { NewFeatureManager::instance()->hardLevelAction.Raise(); }, 0}), test::NameOfCase());
 
 // Each pointing tilts the hand once, about its x axis, and it rests upright after.
 TEST_F(TutorialTest, EachPointingTiltsTheHandOnce) {
@@ -148,46 +152,52 @@ TEST_F(TutorialTest, EachPointingTiltsTheHandOnce) {
   EXPECT_EQ(Tweens::Kill(&Hand()), 0) << "no gesture keeps running";
 }
 
-TEST_F(TutorialTest, NoTutorialWhenTheSceneOrTheLevelDoesNotAskForIt) {
-  struct Case {
-    const char* name;
-    bool show;
-    int levelNo;
-  };
-  for (const Case& c : {Case{"not asked for", false, 0}, Case{"the last level scene", true, 9},
-                        Case{"a later pass", true, 12}}) {
-    SCOPED_TRACE(c.name);
-    LoadLevel(1, [&] {
-      tutorial().showTutotial = c.show;
-      GameManager::instance()->levelNo = c.levelNo;
-    });
-    RunFor(0.5);
-    EXPECT_FALSE(HandShows());
-    Tap(2);
-    EXPECT_EQ(Floors(2), 1) << "every stack can be taken";
-  }
+struct NoTutorialCase {
+  const char* name;
+  bool show;
+  int levelNo;
+};
+
+class NoTutorial : public TutorialTest, public ::testing::WithParamInterface<NoTutorialCase> {};
+
+TEST_P(NoTutorial, WhenTheSceneOrTheLevelDoesNotAskForIt) {
+  const NoTutorialCase& c = GetParam();
+  LoadLevel(1, [&] {
+    tutorial().showTutotial = c.show;
+    GameManager::instance()->levelNo = c.levelNo;
+  });
+  RunFor(0.5);
+  EXPECT_FALSE(HandShows());
+  Tap(2);
+  EXPECT_EQ(Floors(2), 1) << "every stack can be taken";
 }
 
-TEST_F(TutorialTest, TooFewStacksForTheKindIsAnErrorNamingTheManager) {
-  struct Case {
-    TutorialType type;
-    size_t stacks;
-  };
-  for (const Case& c : {Case{TutorialType::FullTutorial, 2}, Case{TutorialType::Wire, 1}, Case{TutorialType::HalfTutorial, 0}}) {
-    SCOPED_TRACE(int(c.type));
-    h.log().Clear();
-    LoadLevel(1, [&] {
-      tutorial().tutorialType = c.type;
-      tutorial().stacks.resize(c.stacks);
-    });
-    ASSERT_EQ(h.log().Errors().size(), 1u);
-    EXPECT_EQ(h.log().Errors()[0].rfind("Tutorial: TutorialManager", 0), 0u) << h.log().Errors()[0];
-    EXPECT_NE(h.log().Errors()[0].find("stacks"), std::string::npos);
-    EXPECT_FALSE(HandShows());
-    Tap(2);
-    EXPECT_EQ(Floors(2), 1) << "nothing was locked";
-  }
+INSTANTIATE_TEST_SUITE_P(Cases, NoTutorial, ::testing::Values(NoTutorialCase{"not asked for", false, 0}, NoTutorialCase{"the last level scene", true, 9}, NoTutorialCase{"a later pass", true, 12}), test::NameOfCase());
+
+struct TooFewStacksCase {
+  const char* name;
+  TutorialType type;
+  size_t stacks;
+};
+
+class TooFewStacks : public TutorialTest, public ::testing::WithParamInterface<TooFewStacksCase> {};
+
+TEST_P(TooFewStacks, ForTheKindIsAnErrorNamingTheManager) {
+  const TooFewStacksCase& c = GetParam();
+  h.log().Clear();
+  LoadLevel(1, [&] {
+    tutorial().tutorialType = c.type;
+    tutorial().stacks.resize(c.stacks);
+  });
+  ASSERT_EQ(h.log().Errors().size(), 1u);
+  EXPECT_EQ(h.log().Errors()[0].rfind("Tutorial: TutorialManager", 0), 0u) << h.log().Errors()[0];
+  EXPECT_NE(h.log().Errors()[0].find("stacks"), std::string::npos);
+  EXPECT_FALSE(HandShows());
+  Tap(2);
+  EXPECT_EQ(Floors(2), 1) << "nothing was locked";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TooFewStacks, ::testing::Values(TooFewStacksCase{"full kind with two", TutorialType::FullTutorial, 2}, TooFewStacksCase{"wire with one", TutorialType::Wire, 1}, TooFewStacksCase{"half kind with none", TutorialType::HalfTutorial, 0}), test::NameOfCase());
 
 TEST_F(TutorialTest, ASecondManagerRemovesItsOwnObject) {
   LoadLevel();

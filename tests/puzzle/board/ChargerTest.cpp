@@ -5,6 +5,7 @@
 #include "../rules/PuzzleFixture.h"
 #include "platform/render/Renderer.h"
 #include "puzzle/board/ChargerStack.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr::puzzletest {
 namespace {
@@ -105,24 +106,28 @@ TEST(ChargerStand, EmptyReserveWindsDownAtTheFirstEmptiedStack) {
   EXPECT_FALSE(s.charger->object()->IsActiveSelf()) << "that was its only stack";
 }
 
-TEST(ChargerStand, LightsForAReserveOfN) {
-  struct Case {
-    int reserve;
-    int lights;
-  };
-  for (const Case c : {Case{1, 0}, Case{2, 1}, Case{4, 3}}) {
-    SCOPED_TRACE(c.reserve);
-    PuzzleWorld w;
-    Stand s = MakeStand(w, 1, c.reserve, true);
-    w.Begin();
-    std::vector<float> xs;
-    for (Transform* child : s.charger->transform().children())
-      if (child->object()->name() == "Light") xs.push_back(child->position().x);
-    ASSERT_EQ(int(xs.size()), c.lights);
-    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], 6 + 0.3f * float(i + 1), 1e-5);
-    EXPECT_TRUE(s.charger->lights.empty());
-  }
+struct ChargerLightsCase {
+  const char* name;
+  int reserve;
+  int lights;
+};
+
+class ChargerLights : public ::testing::TestWithParam<ChargerLightsCase> {};
+
+TEST_P(ChargerLights, ForTheReserve) {
+  const ChargerLightsCase& c = GetParam();
+  PuzzleWorld w;
+  Stand s = MakeStand(w, 1, c.reserve, true);
+  w.Begin();
+  std::vector<float> xs;
+  for (Transform* child : s.charger->transform().children())
+    if (child->object()->name() == "Light") xs.push_back(child->position().x);
+  ASSERT_EQ(int(xs.size()), c.lights);
+  for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], 6 + 0.3f * float(i + 1), 1e-5);
+  EXPECT_TRUE(s.charger->lights.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChargerLights, ::testing::Values(ChargerLightsCase{"a reserve of one", 1, 0}, ChargerLightsCase{"a reserve of two", 2, 1}, ChargerLightsCase{"a reserve of four", 4, 3}), test::NameOfCase());
 
 TEST(ChargerStand, RevealShowsPiecesBottomFirstThenTheStackCanBeTapped) {
   PuzzleWorld w;

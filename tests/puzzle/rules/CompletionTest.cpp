@@ -1,6 +1,7 @@
 // Tray completion: the landing wait, the flight onto the car, the queue moving up, the
 // boost, the budget carried over, the pull of the next colour, and the win.
 #include "PuzzleFixture.h"
+#include "platform/testing/CaseName.h"
 
 #include "platform/physics/Rigidbody.h"
 
@@ -33,48 +34,51 @@ TEST(Completion, TrayFilledByAFirstPieceWaitsForItsLanding) {
   EXPECT_EQ(w.Sounds("Woosh"), 1);
 }
 
-TEST(Completion, QueueMovesUpAndTheNextTrayTakesOver) {
-  struct Case {
-    const char* name;
-    float budgetLeft;
-  };
-  for (const Case c : {Case{"budget left passes on", 3.4f}, Case{"a spent budget passes nothing", -0.5f}}) {
-    SCOPED_TRACE(c.name);
-    PuzzleWorld::Options o;
-    o.totalPos = 12;
-    o.playerPos = 8;
-    OneShort l(o);
-    PuzzleWorld& w = l.w;
-    Tray* first = w.MainTray(0);
-    Tray* second = w.MainTray(1);
-    Tray* third = w.MainTray(2);
-    FillSlots(w, *w.Holding(0), 2, PieceColor::Blue);
-    first->timer = c.budgetLeft;
-    w.Tap(l.stack);
-    w.timer->StopTimer();  // keep the budgets where they are
-    const float left = first->timer;
-    w.Frames(22);  // the flight begins
-    ASSERT_EQ(w.Active(), nullptr);
-    w.Frames(15);  // 0.25 s on: the queue slides for 0.2 s
-    EXPECT_NEAR(third->transform().position().x, -9, 0.05);
-    w.Frames(13);
-    EXPECT_NEAR(second->transform().position().x, 0, 1e-4);
-    EXPECT_NEAR(third->transform().position().x, -4.5f, 1e-4);
-    EXPECT_EQ(w.levelManager->mainTrays.size(), 3u) << "the head leaves the queue at 0.5 s";
-    w.Frames(2);
-    ASSERT_EQ(w.levelManager->mainTrays.size(), 2u);
-    EXPECT_EQ(w.Active(), second);
-    EXPECT_EQ(w.race->targetPos, 6) << "ceil(16 / 3) = 6 rivals to pass";
-    EXPECT_NEAR(second->timer, 18 + (c.budgetLeft > 0 ? left : 0), 1e-4);
-    EXPECT_NEAR(third->timer, 12, 1e-4) << "a tray waiting in the queue keeps its budget";
-    // Pieces of the new tray's colour jump over from the holding trays.
-    EXPECT_EQ(second->FreeSlotCount(), 2);
-    EXPECT_TRUE(w.Holding(0)->IsTrayEmpty());
-    EXPECT_EQ(w.wins, 0);
-    w.Run(1.6);
-    EXPECT_EQ(w.race->playerPos, 2) << "the six places come within 1.5 s of the boost";
-  }
+struct QueueMovesUpCase {
+  const char* name;
+  float budgetLeft;
+};
+
+class QueueMovesUp : public ::testing::TestWithParam<QueueMovesUpCase> {};
+
+TEST_P(QueueMovesUp, AndTheNextTrayTakesOver) {
+  const QueueMovesUpCase& c = GetParam();
+  PuzzleWorld::Options o;
+  o.totalPos = 12;
+  o.playerPos = 8;
+  OneShort l(o);
+  PuzzleWorld& w = l.w;
+  Tray* first = w.MainTray(0);
+  Tray* second = w.MainTray(1);
+  Tray* third = w.MainTray(2);
+  FillSlots(w, *w.Holding(0), 2, PieceColor::Blue);
+  first->timer = c.budgetLeft;
+  w.Tap(l.stack);
+  w.timer->StopTimer();  // keep the budgets where they are
+  const float left = first->timer;
+  w.Frames(22);  // the flight begins
+  ASSERT_EQ(w.Active(), nullptr);
+  w.Frames(15);  // 0.25 s on: the queue slides for 0.2 s
+  EXPECT_NEAR(third->transform().position().x, -9, 0.05);
+  w.Frames(13);
+  EXPECT_NEAR(second->transform().position().x, 0, 1e-4);
+  EXPECT_NEAR(third->transform().position().x, -4.5f, 1e-4);
+  EXPECT_EQ(w.levelManager->mainTrays.size(), 3u) << "the head leaves the queue at 0.5 s";
+  w.Frames(2);
+  ASSERT_EQ(w.levelManager->mainTrays.size(), 2u);
+  EXPECT_EQ(w.Active(), second);
+  EXPECT_EQ(w.race->targetPos, 6) << "ceil(16 / 3) = 6 rivals to pass";
+  EXPECT_NEAR(second->timer, 18 + (c.budgetLeft > 0 ? left : 0), 1e-4);
+  EXPECT_NEAR(third->timer, 12, 1e-4) << "a tray waiting in the queue keeps its budget";
+  // Pieces of the new tray's colour jump over from the holding trays.
+  EXPECT_EQ(second->FreeSlotCount(), 2);
+  EXPECT_TRUE(w.Holding(0)->IsTrayEmpty());
+  EXPECT_EQ(w.wins, 0);
+  w.Run(1.6);
+  EXPECT_EQ(w.race->playerPos, 2) << "the six places come within 1.5 s of the boost";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueueMovesUp, ::testing::Values(QueueMovesUpCase{"budget left passes on", 3.4f}, QueueMovesUpCase{"a spent budget passes nothing", -0.5f}), test::NameOfCase());
 
 TEST(Completion, LastTrayWinsAfterItsBoost) {
   PuzzleWorld::Options o;
