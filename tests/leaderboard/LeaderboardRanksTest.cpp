@@ -76,30 +76,36 @@ TEST(LeaderboardRowsTest, TheStartStepMakesOneRowPerPlaceInPositionOrder) {
 }
 
 struct RankCase {
+  const char* name;
   int rank;
   std::vector<bool> red;  // per row
 };
 
+class RowColours : public ::testing::TestWithParam<RankCase> {};
+
 // The player's row is yellow unless it does not qualify; the rows past the qualifying
 // position are red, the red over the yellow.
-TEST(LeaderboardRowsTest, MarksThePlayerYellowAndThePlacesPastTheQualifyingOneRed) {
-  for (const RankCase& c : {RankCase{3, {false, false, false, true, true}}, RankCase{4, {false, false, false, true, true}},
-                            RankCase{1, {false, false, false, true, true}}}) {
-    SCOPED_TRACE(::testing::Message() << "rank " << c.rank);
-    BoardScene s;
-    s.board->AssignLeaderboardRanks(c.rank, 40);
-    for (int i = 0; i < 5; ++i) {
-      const RankUIData& row = s.Row(i);
-      const bool player = i == c.rank - 1;
-      const Color want = c.red[size_t(i)] ? LeaderboardManager::Red : player ? LeaderboardManager::Yellow : Color(1, 1, 1, 1);
-      EXPECT_TRUE(Same(row.selectionBg->color, want)) << "row " << i + 1;
-      if (c.red[size_t(i)] || player) {
-        EXPECT_TRUE(Same(row.positionTxt->color, want)) << "row " << i + 1;
-      }
+TEST_P(RowColours, MarkThePlayerYellowAndThePlacesPastTheQualifyingOneRed) {
+  const RankCase& c = GetParam();
+  BoardScene s;
+  s.board->AssignLeaderboardRanks(c.rank, 40);
+  for (int i = 0; i < 5; ++i) {
+    const RankUIData& row = s.Row(i);
+    const bool player = i == c.rank - 1;
+    const Color want = c.red[size_t(i)] ? LeaderboardManager::Red : player ? LeaderboardManager::Yellow : Color(1, 1, 1, 1);
+    EXPECT_TRUE(Same(row.selectionBg->color, want)) << "row " << i + 1;
+    if (c.red[size_t(i)] || player) {
+      EXPECT_TRUE(Same(row.positionTxt->color, want)) << "row " << i + 1;
     }
-    EXPECT_EQ(s.board->playerRankObject.Get(), s.Row(c.rank - 1).object());
   }
+  EXPECT_EQ(s.board->playerRankObject.Get(), s.Row(c.rank - 1).object());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranks, RowColours,
+                         ::testing::Values(RankCase{"qualifying place", 3, {false, false, false, true, true}},
+                                           RankCase{"one place too low", 4, {false, false, false, true, true}},
+                                           RankCase{"first", 1, {false, false, false, true, true}}),
+                         test::NameOfCase());
 
 struct QualifyingEnd {
   const char* name;

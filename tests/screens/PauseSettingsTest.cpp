@@ -144,9 +144,20 @@ TEST_F(PauseTest, ResumeSwitchesTapsOnWhateverTheyWere) {
   EXPECT_EQ(SortingOrder(), UiManager::BackSortingOrder);
 }
 
+struct SwitchState {
+  const char* name;
+  bool toggleOn;
+  float knobX;
+  Color fill;
+  bool shownOn;
+};
+
+class SwitchVisuals : public ScreensTest, public ::testing::WithParamInterface<SwitchState> {};
+
 // The second pair of switch visuals: the knob goes to the side away from the state the
 // toggle has when the handler runs, and the fill shows it.
-TEST_F(ScreensTest, TheSwitchVisualsMoveAwayFromTheToggleState) {
+TEST_P(SwitchVisuals, MoveAwayFromTheToggleState) {
+  const SwitchState& c = GetParam();
   LoadLevel();
   World& w = h.world();
   Object* toggleObject = w.NewObject("Sound Switch", &ui().transform());
@@ -161,27 +172,24 @@ TEST_F(ScreensTest, TheSwitchVisualsMoveAwayFromTheToggleState) {
   ui().hapticToggle = toggle;
   ui().hapticFillImage = fill;
 
-  struct Case {
-    bool toggleOn;
-    float knobX;
-    Color fill;
-    bool shownOn;
-  };
-  for (const Case c : {Case{true, -41, {0.5f, 0.5f, 0.5f, 1}, false}, Case{false, 28, {0, 1, 0, 1}, true}}) {
-    toggle->SetIsOnWithoutNotify(c.toggleOn);
-    for (int call = 0; call < 2; ++call) {  // again with the toggle unchanged: the same
-      ui().OnCLick_Sound();
-      h.RunSeconds(0.25);
-      EXPECT_FLOAT_EQ(knob->anchoredPosition.x, c.knobX);
-      EXPECT_EQ(fill->color, c.fill);
-      EXPECT_EQ(ui().isSoundOn, c.shownOn);
-    }
-    ui().OnCLick_Haptics();
-    EXPECT_EQ(ui().isHapticOn, c.shownOn);
-    EXPECT_EQ(toggle->isOn(), c.toggleOn) << "no setting changes";
-    EXPECT_EQ(Prefs::HasKey(SettingsManager::MuteKey), false);
+  toggle->SetIsOnWithoutNotify(c.toggleOn);
+  for (int call = 0; call < 2; ++call) {  // again with the toggle unchanged: the same
+    ui().OnCLick_Sound();
+    h.RunSeconds(0.25);
+    EXPECT_FLOAT_EQ(knob->anchoredPosition.x, c.knobX);
+    EXPECT_EQ(fill->color, c.fill);
+    EXPECT_EQ(ui().isSoundOn, c.shownOn);
   }
+  ui().OnCLick_Haptics();
+  EXPECT_EQ(ui().isHapticOn, c.shownOn);
+  EXPECT_EQ(toggle->isOn(), c.toggleOn) << "no setting changes";
+  EXPECT_EQ(Prefs::HasKey(SettingsManager::MuteKey), false);
 }
+
+INSTANTIATE_TEST_SUITE_P(States, SwitchVisuals,
+                         ::testing::Values(SwitchState{"toggle on", true, -41, {0.5f, 0.5f, 0.5f, 1}, false},
+                                           SwitchState{"toggle off", false, 28, {0, 1, 0, 1}, true}),
+                         test::NameOfCase());
 
 }  // namespace
 }  // namespace cr::test

@@ -8,6 +8,7 @@
 #include "AudioTestUtil.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioError.h"
+#include "platform/testing/CaseName.h"
 
 #ifndef CELLRALLY_ASSETS_DIR
 #error "CELLRALLY_ASSETS_DIR must name the assets folder"
@@ -47,12 +48,23 @@ INSTANTIATE_TEST_SUITE_P(Assets, ShippedRecipe, ::testing::ValuesIn(ShippedRecip
   return stem.substr(0, stem.find('.'));
 });
 
-TEST(ShippedSounds, EveryNamedSoundIsThere) {
+struct NamedSound {
+  const char* name;
+};
+
+class ShippedSound : public ::testing::TestWithParam<NamedSound> {};
+
+TEST_P(ShippedSound, IsThere) {
   AudioClipLibrary library;
   library.LoadFolder(SoundsDir);
-  for (const char* name : {"Charge", "Reveal", "Woosh", "BoostUp", "Finish", "Yay", "Fail", "Jump", "Click"})
-    EXPECT_NE(library.Find(name), nullptr) << name;
+  EXPECT_NE(library.Find(GetParam().name), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, ShippedSound,
+                         ::testing::Values(NamedSound{"Charge"}, NamedSound{"Reveal"}, NamedSound{"Woosh"},
+                                           NamedSound{"BoostUp"}, NamedSound{"Finish"}, NamedSound{"Yay"},
+                                           NamedSound{"Fail"}, NamedSound{"Jump"}, NamedSound{"Click"}),
+                         test::NameOfCase());
 
 std::string Blip(const std::string& name) {
   return R"({"name": ")" + name + R"(", "notes": [{"wave": "sine", "freq": 880, "duration": 0.05}]})";

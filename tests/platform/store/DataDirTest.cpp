@@ -94,21 +94,31 @@ TEST_F(DataDirTest, XdgFolderIsCreatedUnderIt) {
   EXPECT_TRUE(fs::is_directory(dir / "share" / "cellrally"));
 }
 
-TEST_F(DataDirTest, EnsureThrowsNamingTheFolderItCannotMake) {
+struct Blocked {
+  const char* name;
+  const char* under;  // the folder wanted, under the scratch folder; "blocker" is a file
+};
+
+class EnsureBlocked : public DataDirTest, public ::testing::WithParamInterface<Blocked> {};
+
+TEST_P(EnsureBlocked, ThrowsNamingTheFolderItCannotMake) {
   WriteText(dir / "blocker", "a file, not a folder");
-  for (const fs::path& target : {dir / "blocker" / "cellrally", dir / "blocker"}) {
-    SCOPED_TRACE(target.string());
-    DataDir::SetOverride(target);
-    try {
-      DataDir::Ensure();
-      ADD_FAILURE() << "no error";
-    } catch (const DataDirError& e) {
-      EXPECT_EQ(e.Path(), target);
-      EXPECT_NE(std::string(e.what()).find(test::Quoted(target)), std::string::npos) << e.what();
-    }
+  const fs::path target = dir / GetParam().under;
+  DataDir::SetOverride(target);
+  try {
+    DataDir::Ensure();
+    ADD_FAILURE() << "no error";
+  } catch (const DataDirError& e) {
+    EXPECT_EQ(e.Path(), target);
+    EXPECT_NE(std::string(e.what()).find(test::Quoted(target)), std::string::npos) << e.what();
   }
   EXPECT_TRUE(fs::is_regular_file(dir / "blocker"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, EnsureBlocked,
+                         ::testing::Values(Blocked{"a folder under a file", "blocker/cellrally"},
+                                           Blocked{"a file in the folder's place", "blocker"}),
+                         test::NameOfCase());
 
 }  // namespace
 }  // namespace cr
