@@ -60,6 +60,13 @@ function(cellrally_module name dir)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${CELLRALLY_WARNINGS})
     target_link_libraries(${name} PUBLIC ${CELLRALLY_MODULE_LIBS})
+    # The target names what it depends on (their usage requirements reach it; the
+    # programs link the object files, see cellrally_link).
+    foreach(dep IN LISTS ARGN)
+      if(TARGET ${dep})
+        target_link_libraries(${name} PUBLIC ${dep})
+      endif()
+    endforeach()
     set_property(GLOBAL PROPERTY CELLRALLY_HAS_${name} TRUE)
   endif()
 endfunction()
