@@ -40,14 +40,20 @@ class AudioManagerTest : public ShellTest {
   void RecordPlays() {
     AudioSystem::Current().Played().Subscribe([this](const std::string& clip) { played_.push_back(clip); });
   }
+  // The service of the shipped boot scene; null (and a failure) when it does not load.
+  AudioManager* BootTheShippedScene() {
+    Boot();
+    h().LoadBuildList();
+    EXPECT_TRUE(h().scenes().LoadSceneNow(0));
+    AudioManager* audio = AudioManager::instance();
+    EXPECT_NE(audio, nullptr);
+    return audio;
+  }
   std::vector<std::string> played_;
 };
 
 TEST_F(AudioManagerTest, TheShippedBootSceneKeepsItsSoundsAcrossSceneLoads) {
-  Boot();
-  h().LoadBuildList();
-  ASSERT_TRUE(h().scenes().LoadSceneNow(0));
-  AudioManager* audio = AudioManager::instance();
+  AudioManager* audio = BootTheShippedScene();
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->object()->GetComponents<AudioSource>().size(), audio->sounds.size());
   EXPECT_EQ(audio->object()->sceneId(), -1) << "survives scene loads";
@@ -60,10 +66,7 @@ struct NameInUse {
 class ShippedSound : public AudioManagerTest, public ::testing::WithParamInterface<NameInUse> {};
 
 TEST_P(ShippedSound, IsInTheBootScenesTable) {
-  Boot();
-  h().LoadBuildList();
-  ASSERT_TRUE(h().scenes().LoadSceneNow(0));
-  AudioManager* audio = AudioManager::instance();
+  AudioManager* audio = BootTheShippedScene();
   ASSERT_NE(audio, nullptr);
   Sound* s = audio->Find(GetParam().name);
   ASSERT_NE(s, nullptr);
