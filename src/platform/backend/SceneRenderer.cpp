@@ -92,8 +92,6 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
                                   : pixelHeight * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   for (Renderer* r : engine.world().FindComponents<Renderer>()) {
     if (!r->IsVisible()) continue;
-    const Material* m = r->material();
-    if (m && m->color().a <= 0 && m->IsTransparent()) continue;  // faded out entirely
     const Mat4 model = r->LocalToWorld();
     const float depth = -(view * model[3]).z;
     MeshShape shape = r->Shape();
@@ -104,14 +102,29 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
       shape.segments = SegmentsOnScreen(shape.segments, pixels);
     }
     const GpuMesh* mesh = &meshes_.Get(cache ? cache->Get(shape) : r->GetMesh());
-    Item item{r, m, mesh, TextureOf(m), !m || m->shader != ShaderKind::Unlit, model, depth,
-              m ? m->RenderQueue() : 2000};
-    (m && m->IsTransparent() ? transparent_ : opaque_).push_back(item);
+    // A built-in mesh is one sub-mesh: each material draws all of it, over the ones
+    // before it (a second material shows instead of the first where both are opaque).
+    const size_t layers = std::max<size_t>(r->materials.size(), 1);
+    for (size_t layer = 0; layer < layers; ++layer) {
+      const Material* m = layer < r->materials.size() ? r->materials[layer].get() : nullptr;
+      if (m && m->color().a <= 0 && m->IsTransparent()) continue;  // faded out entirely
+      Item item{m,
+                mesh,
+                TextureOf(m),
+                !m || m->shader != ShaderKind::Unlit,
+                model,
+                depth,
+                m ? m->RenderQueue() : Material::OpaqueQueue,
+                int(layer)};
+      (m && m->IsTransparent() ? transparent_ : opaque_).push_back(item);
+    }
   }
-  // Opaque: by queue, then by what can be drawn together. Transparent: by queue, then
-  // far to near.
+  // Opaque: by queue, then later materials after earlier ones, then by what can be
+  // drawn together. Transparent: by queue, then far to near (a renderer's materials in
+  // their order, as the sort is stable).
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.queue, a.mesh, a.texture, a.lit) < std::tie(b.queue, b.mesh, b.texture, b.lit);
+    return std::tie(a.queue, a.layer, a.mesh, a.texture, a.lit) <
+           std::tie(b.queue, b.layer, b.mesh, b.texture, b.lit);
   });
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;

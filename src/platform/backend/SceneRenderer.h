@@ -26,7 +26,6 @@ class SceneRenderer {
 
  private:
   struct Item {
-    const Renderer* renderer;
     const Material* material;
     const GpuMesh* mesh;
     GLuint texture;
@@ -34,6 +33,7 @@ class SceneRenderer {
     Mat4 model;
     float depth;  // along the camera's view, for sorting transparent items
     int queue;
+    int layer;  // the material's index on its renderer
   };
   void Collect(Engine& engine, const Camera& camera);
   GLuint TextureOf(const Material* m);

@@ -104,8 +104,9 @@ void main() {
 }
 )";
 
-// UI: quads in screen pixels. aNormal.xy carries the pixel offset from the element's
-// centre, for the rounded, round and radially filled shapes.
+// UI: quads in screen pixels, with the clip depth of world-space UI in aPosition.z.
+// aNormal.xy carries the offset from the element's centre in its own pixels, for the
+// rounded, round and radially filled shapes.
 inline constexpr const char* UiVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -119,7 +120,7 @@ void main() {
   vLocal = aNormal.xy;
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, aPosition.z, 1.0);
 }
 )";
 

@@ -65,8 +65,21 @@ void UiRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   program_.Set("uTexture", 0);
   gl::ActiveTexture(GL_TEXTURE0);
 
+  bool depthTest = false;
   for (const UiDrawItem& item : UiSystem::BuildDrawList()) {
     if (item.color.a <= 0.001f) continue;
+    placement_ = item.placement;
+    // World-space UI is hidden by what is nearer the camera, and hides nothing.
+    if (item.placement.inWorld != depthTest) {
+      depthTest = item.placement.inWorld;
+      if (depthTest) {
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LEQUAL);
+        gl::DepthMask(GL_FALSE);
+      } else {
+        gl::Disable(GL_DEPTH_TEST);
+      }
+    }
     if (item.clipped) {
       const UiRect c = item.clip;
       if (c.width() <= 0 || c.height() <= 0) continue;
@@ -82,6 +95,9 @@ void UiRenderer::Draw(Engine& engine, glm::ivec2 screen) {
       DrawText(*text, item);
   }
   gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_TRUE);
+  placement_ = {};
   DrawParticles(engine);
   text_.EndFrame();
 }
@@ -90,7 +106,9 @@ void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, float localS
   auto v = [&](float fx, float fy) {
     const Vec2 p(fx ? r.max.x : r.min.x, fy ? r.max.y : r.min.y);
     const Vec2 t(fx ? uv.max.x : uv.min.x, fy ? uv.max.y : uv.min.y);
-    return StreamVertex{Vec3(p, 0), Vec3((p - centre) * localScale, 0), t, color};
+    const Vec2 screen = placement_.ToScreen(p);
+    return StreamVertex{Vec3(screen, placement_.DepthAt(screen)), Vec3((p - centre) * localScale, 0), t,
+                        color};
   };
   vertices_.insert(vertices_.end(), {v(0, 0), v(1, 0), v(1, 1), v(0, 0), v(1, 1), v(0, 1)});
 }

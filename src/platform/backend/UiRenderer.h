@@ -1,6 +1,7 @@
 // UiRenderer: draws the UI over the scene, canvas by sorting order, from the UI
 // system's draw list: images (sprites, tint, fill, rounded and round shapes, slices),
-// text, group alpha and scroll clipping; then UI particle effects on top.
+// text, group alpha, scroll clipping, turned elements and world-space canvases (depth
+// tested against the scene); then UI particle effects on top.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/backend/GpuMeshes.h"
 #include "platform/backend/TextRaster.h"
 #include "platform/backend/Textures.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRect.h"
 
 namespace cr {
@@ -42,6 +44,7 @@ class UiRenderer {
     GLint shape, halfSize, radius, radial, fill, fillStart, fillSign;
   } u_{};
   std::vector<StreamVertex> vertices_;
+  UiPlacement placement_;  // of the item being drawn
   int drawCalls_ = 0;
 };
 

@@ -58,12 +58,15 @@ class Walker {
       base.control = state.control;
       base.scrollRect = state.scrollRect;
       base.canvas = state.canvas;
-      base.rect = isCanvas ? f.rect : f.ToScreen(f.rect);
+      if (isCanvas && !f.inWorld)
+        base.rect = f.rect;
+      else
+        base.rect = f.Placed(base.placement);
       base.clipped = state.clipped;
       base.clip = state.clip;
       base.alpha = state.group.alpha;
       base.blocksRaycasts = state.group.blocksRaycasts;
-      base.pixelScale = f.unitScale * f.scale.y;
+      base.pixelScale = f.unitScale * f.AxisScale().y;
       bool hasTarget = false;
       for (Graphic* g : o->GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
@@ -77,7 +80,7 @@ class Walker {
       // What lies below a mask or a viewport is clipped to it.
       if (FirstEnabled<RectMask>(o) ||
           std::find(viewports_.begin(), viewports_.end(), o) != viewports_.end()) {
-        state.clip = state.clipped ? state.clip.Intersect(base.rect) : base.rect;
+        state.clip = state.clipped ? state.clip.Intersect(base.Bounds()) : base.Bounds();
         state.clipped = true;
       }
     }
@@ -94,16 +97,18 @@ class Walker {
 }  // namespace
 
 bool UiEntry::HitAt(Vec2 p) const {
-  if (!blocksRaycasts || !rect.Contains(p) || (clipped && !clip.Contains(p))) return false;
+  if (!blocksRaycasts || !rect.Contains(placement.FromScreen(p)) || (clipped && !clip.Contains(p)))
+    return false;
   return graphic ? graphic->raycastTarget : control != nullptr;
 }
 
 std::vector<UiEntry> CollectUi(const World& world) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : world.FindComponents<Canvas>())
-    if (c->enabled() && c->IsRoot()) roots.push_back(c);  // FindComponents: active ones only
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : world.FindComponents<Canvas>())  // FindComponents: active ones only
+    if (c->enabled() && c->IsRoot() && RectTransform::ChildFrameOf(c->object()).visible) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return std::pair(!a->IsWorldSpace(), a->sortingOrder) < std::pair(!b->IsWorldSpace(), b->sortingOrder);
+  });
   Walker walker(world);
   for (Canvas* c : roots) {
     WalkState state;

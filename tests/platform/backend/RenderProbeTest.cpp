@@ -34,15 +34,19 @@ Camera* AddCamera(World& w) {
   return c;
 }
 
+std::shared_ptr<Material> MakeMaterial(Color color, ShaderKind shader = ShaderKind::Unlit) {
+  auto m = std::make_shared<Material>();
+  m->shader = shader;
+  m->SetColor("_BaseColor", color);
+  return m;
+}
+
 MeshRenderer* AddMesh(World& w, MeshKind kind, Vec3 position, Color color, ShaderKind shader = ShaderKind::Unlit) {
   Object* o = w.NewObject("Mesh");
   o->transform().SetPosition(position);
   auto* r = o->AddComponent<MeshRenderer>();
   r->mesh = kind;
-  auto m = std::make_shared<Material>();
-  m->shader = shader;
-  m->SetColor("_BaseColor", color);
-  r->SetMaterial(m);
+  r->SetMaterial(MakeMaterial(color, shader));
   return r;
 }
 
@@ -121,6 +125,15 @@ const Case kCases[] = {
        AddMesh(w, MeshKind::Quad, {0, 0, 5}, Color(0, 0, 0, 0.5f), ShaderKind::Transparent);
      },
      {{100, 100, Color(0.5f, 0.5f, 0.5f, 1)}, {5, 5, kWhite}}},
+    // A built-in mesh is one sub-mesh: each material draws it over the one before.
+    {"EveryMaterialDrawsInOrder",
+     [](World& w) {
+       AddCamera(w);
+       AddMesh(w, MeshKind::Box, {-1.2f, 0, 5}, kRed)->materials.push_back(MakeMaterial(kBlue));
+       MeshRenderer* glazed = AddMesh(w, MeshKind::Box, {1.2f, 0, 5}, kWhite);
+       glazed->materials.push_back(MakeMaterial(Color(0, 0, 0, 0.5f), ShaderKind::Transparent));
+     },
+     {{60, 100, kBlue}, {140, 100, Color(0.5f, 0.5f, 0.5f, 1)}}},
     {"HigherSortingOrderDrawsOnTop",
      [](World& w) {
        AddImage(AddCanvas(w, 5)->object(), {100, 100}, {200, 200}, kRed);
@@ -153,8 +166,30 @@ const Case kCases[] = {
      },
      {{150, 100, kWhite}, {50, 100, kClear}}},
     {"RoundShapesLeaveTheirCornersEmpty",
-     [](World& w) { AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite, "circle"); },
+     [](World& w) {
+       AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite, "circle");
+     },
      {{100, 100, kWhite}, {3, 3, kClear}, {196, 196, kClear}}},
+    {"TurnedImageShowsTurned",
+     [](World& w) {
+       Image* bar = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {160, 20}, kWhite);
+       bar->transform().SetLocalEulerAngles({0, 0, 90});
+     },
+     {{100, 170, kWhite}, {100, 30, kWhite}, {170, 100, kClear}, {30, 100, kClear}}},
+    // A 4 x 4 unit canvas 5 units ahead: nearer meshes hide it, farther ones it hides.
+    {"WorldSpaceUiIsDepthTestedAgainstTheScene",
+     [](World& w) {
+       AddCamera(w);
+       AddMesh(w, MeshKind::Box, {-2, 0, 3}, kBlue)->size = {4, 4, 1};
+       AddMesh(w, MeshKind::Box, {2, 0, 8}, kWhite)->size = {2, 2, 1};
+       Canvas* c = AddCanvas(w, 0);
+       c->renderMode = CanvasRenderMode::WorldSpace;
+       c->object()->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+       c->transform().SetPosition({0, 0, 5});
+       c->transform().SetLocalScale(Vec3(0.02f));
+       AddImage(c->object(), {100, 100}, {200, 200}, kRed);
+     },
+     {{60, 100, kBlue}, {140, 100, kRed}, {100, 190, kClear}}},
     {"RectMaskClipsItsChildren",
      [](World& w) {
        Image* mask = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kBlue);
