@@ -67,7 +67,10 @@ namespace cr::gl {
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                            \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                      \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                    \
-  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                    \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                                              \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                    \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
 
 #define CR_GL_DECLARE(type, name) extern type name;
 CR_GL_FUNCTIONS(CR_GL_DECLARE)

@@ -1,5 +1,6 @@
 #include "platform/backend/WindowRenderer.h"
 
+#include "platform/backend/Gl.h"
 #include "platform/backend/GpuMeshes.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/TextRaster.h"
@@ -34,8 +35,24 @@ void WindowRenderer::Attach(Window& window) {
 }
 
 void WindowRenderer::Detach() {
+  if (frameDone_) gl::DeleteSync(static_cast<GLsync>(frameDone_));
+  frameDone_ = nullptr;
   gl_.reset();
   window_ = nullptr;
+}
+
+void WindowRenderer::BoundFramesInFlight() {
+  // A software driver queues whole frames when nothing waits for them (an offscreen
+  // surface never blocks in its swap): on a busy machine its queue and the memory of
+  // every frame in it grow without end. One frame may still be drawing while the next
+  // is built; the one before it must be done.
+  GLsync done = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (frameDone_) {
+    auto previous = static_cast<GLsync>(frameDone_);
+    gl::ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+    gl::DeleteSync(previous);
+  }
+  frameDone_ = done;
 }
 
 std::optional<RgbaImage> WindowRenderer::TakeCapture() { return std::exchange(capture_, std::nullopt); }
@@ -53,6 +70,7 @@ void WindowRenderer::OnPhase(FramePhase phase, Engine& engine) {
     captureRequested_ = false;
   }
   window_->Present();
+  BoundFramesInFlight();
 }
 
 }  // namespace cr
