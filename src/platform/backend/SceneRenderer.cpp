@@ -85,22 +85,12 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
   transparent_.clear();
   const Mat4 view = camera.ViewMatrix();
   MeshCache* cache = engine.System<MeshCache>();
-  // Pixels on the screen per world unit at depth 1 (perspective) or anywhere (orthographic).
-  const float pixelHeight = camera.pixelHeight();
-  const float pixelsPerUnit = camera.orthographic
-                                  ? pixelHeight * 0.5f / std::max(camera.orthographicSize, 1e-4f)
-                                  : pixelHeight * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float pixelsPerUnit = PixelsPerUnit(camera);
   for (Renderer* r : engine.world().FindComponents<Renderer>()) {
     if (!r->IsVisible()) continue;
     const Mat4 model = r->LocalToWorld();
     const float depth = -(view * model[3]).z;
-    MeshShape shape = r->Shape();
-    if (IsRound(shape.kind) && cache) {
-      const float worldSize = std::max({glm::length(Vec3(model[0])) * shape.size.x, glm::length(Vec3(model[1])) * shape.size.y,
-                                        glm::length(Vec3(model[2])) * shape.size.z});
-      const float pixels = worldSize * pixelsPerUnit / (camera.orthographic ? 1 : std::max(depth, 1e-3f));
-      shape.segments = SegmentsOnScreen(shape.segments, pixels);
-    }
+    const MeshShape shape = ShapeOnScreen(r->Shape(), model, camera, pixelsPerUnit, depth);
     const GpuMesh* mesh = &meshes_.Get(cache ? cache->Get(shape) : r->GetMesh());
     // A built-in mesh is one sub-mesh: each material draws all of it, over the ones
     // before it (a second material shows instead of the first where both are opaque).
