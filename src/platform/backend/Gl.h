@@ -65,6 +65,7 @@ namespace cr::gl {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                                          \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                      \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                            \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                      \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                      \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                    \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                    \

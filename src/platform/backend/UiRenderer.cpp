@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "platform/backend/Shaders.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-enum ShapeCode { Plain = 0, RoundedRect = 1, Ellipse = 2 };
+
 constexpr float kDotRadius = 8;  // UI particles: how many edge widths a dot's radius is
 
 // A part of [0, 1] x [0, 1] as a rect: the whole sprite, or the part a fill shows.
@@ -41,86 +42,163 @@ UiRect Fit(const UiRect& r, float aspect) {
   return {r.center() - size * 0.5f, r.center() + size * 0.5f};
 }
 
+GLuint NewBuffer() {
+  GLuint b = 0;
+  gl::GenBuffers(1, &b);
+  return b;
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer(Textures& textures, TextRaster& text, StreamBuffer& stream)
+UiRenderer::UiRenderer(Textures& textures, TextRaster& text)
     : textures_(textures),
       text_(text),
-      stream_(stream),
-      program_("ui", shaders::UiVertex, shaders::UiFragment, {"aPosition", "aNormal", "aUv", "aColor"}) {
-  u_ = {program_.Uniform("uShape"), program_.Uniform("uHalfSize"),  program_.Uniform("uRadius"),
-        program_.Uniform("uRadial"), program_.Uniform("uFill"), program_.Uniform("uFillStart"),
-        program_.Uniform("uFillSign")};
+      programs_("ui", shaders::UiVertex, shaders::UiFragment,
+                {{"aPosition", 0}, {"aLocal", 1}, {"aUv", 2}, {"aColor", 3}, {"aShape", 4}, {"aFill", 5}},
+                {"ROUNDED", "ELLIPSE", "RADIAL", "TEXT", "PICTURE"}),
+      indices_(NewBuffer()),
+      stream_(sizeof(UiVertex),
+              {{0, 3, GL_FLOAT, offsetof(UiVertex, position)},
+               {1, 2, GL_FLOAT, offsetof(UiVertex, local)},
+               {2, 2, GL_FLOAT, offsetof(UiVertex, uv)},
+               {3, 4, GL_UNSIGNED_BYTE, offsetof(UiVertex, color)},
+               {4, 4, GL_FLOAT, offsetof(UiVertex, shape)},
+               {5, 4, GL_FLOAT, offsetof(UiVertex, fill)}},
+              indices_) {}
+
+UiRenderer::~UiRenderer() { gl::DeleteBuffers(1, &indices_); }
+
+void UiRenderer::EnsureIndices(size_t quads) {
+  if (quads <= indexedQuads_) return;
+  indexedQuads_ = std::max(quads, indexedQuads_ * 2);
+  std::vector<uint32_t> indices;
+  indices.reserve(indexedQuads_ * 6);
+  for (uint32_t q = 0; q < indexedQuads_; ++q)
+    for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + corner);
+  gl::BindVertexArray(0);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+void UiRenderer::Build(Engine& engine) {
+  vertices_.clear();
+  batches_.clear();
+  for (const UiDrawItem& item : UiSystem::BuildDrawList()) {
+    if (item.color.a <= 0.001f) continue;
+    if (item.clipped && (item.clip.width() <= 0 || item.clip.height() <= 0)) continue;
+    placement_ = item.placement;
+    if (const Image* image = item.image())
+      AddImage(*image, item);
+    else if (const Text* text = item.text())
+      AddText(*text, item);
+  }
+  placement_ = {};
+  AddParticles(engine);
 }
 
 void UiRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   drawCalls_ = 0;
+  // A text that did not fit packs the atlas afresh, moving the texts already placed:
+  // the frame is then listed again.
+  const int packings = text_.packings();
+  Build(engine);
+  if (text_.packings() != packings) Build(engine);
+  text_.EndFrame();
+  if (vertices_.empty()) return;
+
+  EnsureIndices(vertices_.size() / 4);
+  stream_.Upload(vertices_.data(), vertices_.size() * sizeof(UiVertex));
+  stream_.BindVertices();
   gl::Viewport(0, 0, screen.x, screen.y);
   gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  program_.Set("uScreen", Vec2(screen));
-  program_.Set("uTexture", 0);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, text_.atlas());
   gl::ActiveTexture(GL_TEXTURE0);
-
-  bool depthTest = false;
-  for (const UiDrawItem& item : UiSystem::BuildDrawList()) {
-    if (item.color.a <= 0.001f) continue;
-    placement_ = item.placement;
+  GLuint bound = 0;
+  bool clipped = false, depth = false;
+  const GlProgram* used = nullptr;
+  for (const Batch& b : batches_) {
+    GlProgram& program = programs_.Get(b.features);
+    if (&program != used) {
+      program.Use();
+      program.Set("uScreen", Vec2(screen));
+      program.Set("uTexture", 0);
+      program.Set("uText", 1);
+      used = &program;
+    }
+    if (b.clipped) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(GLint(std::floor(b.clip.min.x)), GLint(std::floor(b.clip.min.y)), GLsizei(std::ceil(b.clip.width())),
+                  GLsizei(std::ceil(b.clip.height())));
+    } else if (clipped) {
+      gl::Disable(GL_SCISSOR_TEST);
+    }
+    clipped = b.clipped;
     // World-space UI is hidden by what is nearer the camera, and hides nothing.
-    if (item.placement.inWorld != depthTest) {
-      depthTest = item.placement.inWorld;
-      if (depthTest) {
+    if (b.inWorld != depth) {
+      depth = b.inWorld;
+      if (depth) {
         gl::Enable(GL_DEPTH_TEST);
         gl::DepthFunc(GL_LEQUAL);
-        gl::DepthMask(GL_FALSE);
       } else {
         gl::Disable(GL_DEPTH_TEST);
       }
     }
-    if (item.clipped) {
-      const UiRect c = item.clip;
-      if (c.width() <= 0 || c.height() <= 0) continue;
-      gl::Enable(GL_SCISSOR_TEST);
-      gl::Scissor(GLint(std::floor(c.min.x)), GLint(std::floor(c.min.y)), GLsizei(std::ceil(c.width())),
-                  GLsizei(std::ceil(c.height())));
-    } else {
-      gl::Disable(GL_SCISSOR_TEST);
+    if (b.texture && b.texture != bound) {
+      gl::BindTexture(GL_TEXTURE_2D, b.texture);
+      bound = b.texture;
     }
-    if (const Image* image = item.image())
-      DrawImage(*image, item);
-    else if (const Text* text = item.text())
-      DrawText(*text, item);
+    gl::DrawElements(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
   }
   gl::Disable(GL_SCISSOR_TEST);
   gl::Disable(GL_DEPTH_TEST);
   gl::DepthMask(GL_TRUE);
-  placement_ = {};
-  DrawParticles(engine);
-  text_.EndFrame();
+  gl::BindVertexArray(0);
 }
 
-void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, float localScale) {
-  auto v = [&](float fx, float fy) {
+void UiRenderer::Need(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool inWorld) {
+  if (!batches_.empty()) {
+    const Batch& b = batches_.back();
+    if (b.features == features && b.texture == texture && b.clipped == clipped && (!clipped || b.clip == clip) &&
+        b.inWorld == inWorld)
+      return;
+  }
+  Batch b;
+  b.firstQuad = vertices_.size() / 4;
+  b.features = features;
+  b.texture = texture;
+  b.clipped = clipped;
+  b.clip = clip;
+  b.inWorld = inWorld;
+  batches_.push_back(b);
+}
+
+void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, Vec4 shape, Vec4 fill, float localScale) {
+  UiVertex v;
+  for (int c = 0; c < 4; ++c) v.color[c] = std::uint8_t(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255));
+  v.shape = shape;
+  v.fill = fill;
+  // Corners counter-clockwise from the bottom left.
+  for (int corner = 0; corner < 4; ++corner) {
+    const bool fx = corner == 1 || corner == 2, fy = corner >= 2;
     const Vec2 p(fx ? r.max.x : r.min.x, fy ? r.max.y : r.min.y);
-    const Vec2 t(fx ? uv.max.x : uv.min.x, fy ? uv.max.y : uv.min.y);
     const Vec2 screen = placement_.ToScreen(p);
-    return StreamVertex{Vec3(screen, placement_.DepthAt(screen)), Vec3((p - centre) * localScale, 0), t,
-                        color};
-  };
-  vertices_.insert(vertices_.end(), {v(0, 0), v(1, 0), v(1, 1), v(0, 0), v(1, 1), v(0, 1)});
+    v.position = Vec3(screen, placement_.DepthAt(screen));
+    v.local = (p - centre) * localScale;
+    v.uv = Vec2(fx ? uv.max.x : uv.min.x, fy ? uv.max.y : uv.min.y);
+    vertices_.push_back(v);
+  }
+  ++batches_.back().quads;
 }
 
-void UiRenderer::Flush(GLuint texture) {
-  gl::BindTexture(GL_TEXTURE_2D, texture);
-  stream_.Draw(vertices_, GL_TRIANGLES);
-  vertices_.clear();
-  ++drawCalls_;
-}
-
-void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
+void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
   const Sprite* sprite = image.sprite.get();
   const Vec4 color(item.color.r, item.color.g, item.color.b, item.color.a);
   UiRect rect = item.rect;
@@ -129,9 +207,9 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
   const Vec2 half = rect.size() * 0.5f;
 
   // The shape: plain, or drawn with a signed distance for smooth rounded edges.
-  int shape = Plain;
+  unsigned features = 0;
   float radius = 0;
-  GLuint texture = textures_.white().id;
+  GLuint texture = 0;
   if (sprite) {
     const float spriteToScreen = image.imageType == ImageType::Sliced
                                      ? item.pixelScale
@@ -139,67 +217,69 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
     switch (sprite->shape) {
       case SpriteShape::White: break;
       case SpriteShape::Rounded:
-        shape = RoundedRect;
+        features = UiRounded;
         radius = std::min(sprite->cornerRadius * spriteToScreen, std::min(half.x, half.y));
         break;
       case SpriteShape::Pill:
-        shape = RoundedRect;
+        features = UiRounded;
         radius = std::min(half.x, half.y);
         break;
-      case SpriteShape::Circle: shape = Ellipse; break;
-      case SpriteShape::Image: texture = textures_.Get(sprite->imagePath).id; break;
+      case SpriteShape::Circle: features = UiEllipse; break;
+      case SpriteShape::Image:
+        features = UiPicture;
+        texture = textures_.Get(sprite->imagePath).id;
+        break;
     }
   }
 
   // Linear fills cut the rect and its texture coordinates; the radial one is a mask.
   UiRect part = Unit();
-  bool radial = false;
-  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  Vec4 fill(0);
+  const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (image.imageType == ImageType::Filled) {
-    if (fill <= 0) return;
+    if (amount <= 0) return;
     switch (image.fillMethod) {
       case FillMethod::Horizontal:
-        part = image.fillOrigin == 1 ? UiRect{{1 - fill, 0}, {1, 1}} : UiRect{{0, 0}, {fill, 1}};
+        part = image.fillOrigin == 1 ? UiRect{{1 - amount, 0}, {1, 1}} : UiRect{{0, 0}, {amount, 1}};
         break;
       case FillMethod::Vertical:
-        part = image.fillOrigin == 1 ? UiRect{{0, 1 - fill}, {1, 1}} : UiRect{{0, 0}, {1, fill}};
+        part = image.fillOrigin == 1 ? UiRect{{0, 1 - amount}, {1, 1}} : UiRect{{0, 0}, {1, amount}};
         break;
-      case FillMethod::Radial360: radial = fill < 1; break;
+      case FillMethod::Radial360:
+        if (amount < 1) {
+          const float starts[4] = {-Pi / 2, 0, Pi / 2, Pi};  // bottom, right, top, left
+          features |= UiRadial;
+          fill.x = amount;
+          fill.y = starts[std::clamp(image.fillOrigin, 0, 3)];
+          fill.z = image.fillClockwise ? -1.0f : 1.0f;
+        }
+        break;
     }
   }
 
-  gl::Uniform1i(u_.shape, shape);
-  gl::Uniform2f(u_.halfSize, half.x, half.y);
-  gl::Uniform1f(u_.radius, radius);
-  gl::Uniform1i(u_.radial, radial ? 1 : 0);
-  if (radial) {
-    const float starts[4] = {-Pi / 2, 0, Pi / 2, Pi};  // bottom, right, top, left
-    gl::Uniform1f(u_.fill, fill);
-    gl::Uniform1f(u_.fillStart, starts[std::clamp(image.fillOrigin, 0, 3)]);
-    gl::Uniform1f(u_.fillSign, image.fillClockwise ? -1.0f : 1.0f);
-  }
-
+  Need(features, texture, item.clipped, item.clip, item.placement.inWorld);
+  const Vec4 shapeData(0, radius, half.x, half.y);
   const bool nineSlice = image.imageType == ImageType::Sliced && sprite && sprite->shape == SpriteShape::Image &&
                          (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 || sprite->border.w > 0);
   if (!nineSlice) {
-    Quad(Lerp(rect, part), part, color, rect.center());
-  } else {
-    // Borders keep their size on the screen; the middle stretches.
-    const Vec4 b = sprite->border;
-    const float xs[4] = {rect.min.x, std::min(rect.min.x + b.x * item.pixelScale, rect.center().x),
-                         std::max(rect.max.x - b.z * item.pixelScale, rect.center().x), rect.max.x};
-    const float ys[4] = {rect.min.y, std::min(rect.min.y + b.y * item.pixelScale, rect.center().y),
-                         std::max(rect.max.y - b.w * item.pixelScale, rect.center().y), rect.max.y};
-    const float us[4] = {0, b.x / sprite->size.x, 1 - b.z / sprite->size.x, 1};
-    const float vs[4] = {0, b.y / sprite->size.y, 1 - b.w / sprite->size.y, 1};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i)
-        Quad({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {{us[i], vs[j]}, {us[i + 1], vs[j + 1]}}, color, rect.center());
+    Quad(Lerp(rect, part), part, color, rect.center(), shapeData, fill);
+    return;
   }
-  Flush(texture);
+  // Borders keep their size on the screen; the middle stretches.
+  const Vec4 b = sprite->border;
+  const float xs[4] = {rect.min.x, std::min(rect.min.x + b.x * item.pixelScale, rect.center().x),
+                       std::max(rect.max.x - b.z * item.pixelScale, rect.center().x), rect.max.x};
+  const float ys[4] = {rect.min.y, std::min(rect.min.y + b.y * item.pixelScale, rect.center().y),
+                       std::max(rect.max.y - b.w * item.pixelScale, rect.center().y), rect.max.y};
+  const float us[4] = {0, b.x / sprite->size.x, 1 - b.z / sprite->size.x, 1};
+  const float vs[4] = {0, b.y / sprite->size.y, 1 - b.w / sprite->size.y, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      Quad({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {{us[i], vs[j]}, {us[i + 1], vs[j + 1]}}, color, rect.center(),
+           shapeData, fill);
 }
 
-void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
+void UiRenderer::AddText(const Text& text, const UiDrawItem& item) {
   if (text.text.empty()) return;
   const UiRect rect = item.rect;
   const Vec2 anchor = AnchorFraction(text.alignment);
@@ -212,19 +292,17 @@ void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
   request.pixelSize =
       text.bestFit ? text_.FitSize(request, int(std::lround(text.minFontSize * item.pixelScale)), size, rect.size())
                    : size;
-  const GlTexture& t = text_.Get(request);
-  if (!t.id) return;
+  const TextImage image = text_.Get(request);
+  if (image.width <= 0) return;
   // Whole pixels, so glyphs stay crisp.
-  const Vec2 size2(float(t.width), float(t.height));
+  const Vec2 size2(float(image.width), float(image.height));
   const Vec2 at = glm::round(rect.min + (rect.size() - size2) * anchor);
-  gl::Uniform1i(u_.shape, Plain);
-  gl::Uniform1i(u_.radial, 0);
   const Color& c = item.color;
-  Quad({at, at + size2}, Unit(), Vec4(c.r, c.g, c.b, c.a), at);
-  Flush(t.id);
+  Need(UiText, 0, item.clipped, item.clip, item.placement.inWorld);
+  Quad({at, at + size2}, image.uv, Vec4(c.r, c.g, c.b, c.a), at);
 }
 
-void UiRenderer::DrawParticles(Engine& engine) {
+void UiRenderer::AddParticles(Engine& engine) {
   for (UiParticleEffect* e : engine.world().FindComponents<UiParticleEffect>()) {
     if (!e->IsActiveAndEnabled() || e->particles().empty()) continue;
     // Particles move in the effect's own units about its object; on the screen they are
@@ -234,6 +312,7 @@ void UiRenderer::DrawParticles(Engine& engine) {
     const float scale = rt ? rt->PixelsPerUnit().x : 1;
     const Vec3 origin = e->transform().position();
     const float alpha = CanvasGroup::Of(e->object()).alpha;
+    Need(UiEllipse, 0, false, {}, false);
     for (const Particle& p : e->particles()) {
       const Vec2 at = centre + Vec2(p.position - origin) * scale;
       const float r = p.size * scale * 0.5f;
@@ -241,12 +320,8 @@ void UiRenderer::DrawParticles(Engine& engine) {
       // Local coordinates in units of kDotRadius, so dots of any size share one shape.
       Quad({at - Vec2(r), at + Vec2(r)}, Unit(),
            Vec4(p.color.r, p.color.g, p.color.b, p.color.a * alpha * std::min(1.0f, fade * 3)), at,
-           kDotRadius / std::max(r, 1e-3f));
+           Vec4(0, 0, kDotRadius, kDotRadius), Vec4(0), kDotRadius / std::max(r, 1e-3f));
     }
-    gl::Uniform1i(u_.shape, Ellipse);
-    gl::Uniform1i(u_.radial, 0);
-    gl::Uniform2f(u_.halfSize, kDotRadius, kDotRadius);
-    Flush(textures_.white().id);
   }
 }
 

@@ -17,10 +17,9 @@ CR_ENGINE_SYSTEM(WindowRenderer);
 struct GlResources {
   GpuMeshes meshes;
   Textures textures;
-  StreamBuffer stream;
   TextRaster text;
-  SceneRenderer scene{meshes, textures, stream};
-  UiRenderer ui{textures, text, stream};
+  SceneRenderer scene{meshes, textures};
+  UiRenderer ui{textures, text};
 };
 
 WindowRenderer::WindowRenderer() = default;
