@@ -39,7 +39,7 @@ namespace {
 
 const std::string Assets = CELLRALLY_ASSETS_DIR;
 constexpr int kWidth = 540, kHeight = 960;
-constexpr int kRounds = 9, kFramesPerRound = 12;
+constexpr int kRounds = 15, kFramesPerRound = 16;
 
 const char* kMinimalVertex = R"(#version 330 core
 in vec3 aPosition;

@@ -19,6 +19,8 @@ namespace cr::gl {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                              \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                                              \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                              \
+  X(PFNGLDEPTHRANGEPROC, DepthRange)                                                            \
+  X(PFNGLCOLORMASKPROC, ColorMask)                                                              \
   X(PFNGLCULLFACEPROC, CullFace)                                                                \
   X(PFNGLFRONTFACEPROC, FrontFace)                                                              \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                          \

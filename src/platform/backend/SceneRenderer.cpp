@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/backend/DepthLayers.h"
 #include "platform/backend/MeshLod.h"
 #include "platform/backend/Shaders.h"
 #include "platform/loop/Engine.h"
@@ -39,7 +40,7 @@ SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures)
       outline_("outline", shaders::OutlineVertex, shaders::OutlineFragment, {"aPosition", "aNormal", "aUv"}),
       streamed_("stream", shaders::StreamVertex, shaders::StreamFragment, {"aPosition", "aUv", "aColor"}) {}
 
-void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
+void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen, const std::function<void()>& afterClear) {
   drawCalls_ = 0;
   if (assetsDir_ != engine.config().assetsDir) {
     assetsDir_ = engine.config().assetsDir;
@@ -52,12 +53,15 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   const Color clear = camera ? camera->clearColor : Color(0.1f, 0.1f, 0.12f, 1);
   gl::ClearColor(clear.r, clear.g, clear.b, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (afterClear) afterClear();
   if (!camera) return;
 
   const Vec4 px = camera->pixelRect();
   gl::Viewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
+  gl::DepthRange(kOverlayDepths, 1);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_TRUE);
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
   // Meshes wind counter-clockwise seen from outside in the world's left-handed axes; the
@@ -83,6 +87,7 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   DrawStreamed(engine, *camera);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_DEPTH_TEST);
+  gl::DepthRange(0, 1);
   gl::BindVertexArray(0);
   gl::Viewport(0, 0, screen.x, screen.y);
 }

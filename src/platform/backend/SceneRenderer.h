@@ -4,6 +4,7 @@
 // one instanced draw; every instance of the frame goes to the driver in one upload.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,8 +23,9 @@ class SceneRenderer {
  public:
   SceneRenderer(GpuMeshes& meshes, Textures& textures);
 
-  // Clears the screen and draws; with no camera the screen is only cleared.
-  void Draw(Engine& engine, glm::ivec2 screen);
+  // Clears the screen (then calls `afterClear`) and draws; with no camera the screen is
+  // only cleared. The scene takes the window depths above the overlay UI's.
+  void Draw(Engine& engine, glm::ivec2 screen, const std::function<void()>& afterClear);
   int drawCalls() const { return drawCalls_; }
 
  private:

@@ -5,6 +5,7 @@ namespace cr::shaders {
 
 // Meshes: LIT (a soft key light, a sky-to-ground fill and a little highlight) or unlit,
 // a colour times a texture when TEXTURED; one program for each (see ProgramVariants).
+// Faces are culled from behind, so only their fronts are lit.
 inline constexpr const char* MeshVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -13,20 +14,27 @@ in mat4 aModel;         // per instance, from here on
 in mat3 aNormalMatrix;
 in vec4 aColor;
 uniform mat4 uViewProj;
-out vec4 vColor;
 #ifdef LIT
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
 out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vHalf;  // between the light and the eye: the highlight's direction
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vColor = aColor;
 #ifdef LIT
-  vWorld = world.xyz;
-  vNormal = aNormalMatrix * aNormal;
+  // The soft light changes slowly over a face: worked out at the corners, lit over it.
+  vec3 n = normalize(aNormalMatrix * aNormal);
+  float key = max(dot(n, uLightDir), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vColor.rgb *= 0.38 + 0.22 * sky + 0.5 * key;
+  vNormal = n;
+  vHalf = uLightDir + normalize(uCameraPos - world.xyz);
 #endif
 #ifdef TEXTURED
   vUv = aUv;
@@ -39,9 +47,7 @@ inline constexpr const char* MeshFragment = R"(#version 330 core
 in vec4 vColor;
 #ifdef LIT
 in vec3 vNormal;
-in vec3 vWorld;
-uniform vec3 uLightDir;
-uniform vec3 uCameraPos;
+in vec3 vHalf;
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
@@ -54,14 +60,11 @@ void main() {
   base *= texture(uTexture, vUv);
 #endif
 #ifdef LIT
-  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  float key = max(dot(n, uLightDir), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 toEye = normalize(uCameraPos - vWorld);
-  // The 40th power by squaring: a software pow is an exp and a log a pixel.
-  float h = max(dot(n, normalize(uLightDir + toEye)), 0.0);
+  // The highlight is tight, so it is worked out for each pixel; the 40th power by
+  // squaring, as a software pow is an exp and a log a pixel.
+  float h = max(dot(normalize(vNormal), normalize(vHalf)), 0.0);
   float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = h8 * h8 * h8 * h8;
-  base.rgb = base.rgb * (0.38 + 0.22 * sky + 0.5 * key) + vec3(h32 * h8 * 0.18);
+  base.rgb += vec3(h32 * h8 * 0.18);
 #endif
   fragColor = base;
 }
@@ -132,7 +135,7 @@ in vec4 aFill;
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a quad: nothing to interpolate
 flat out vec4 vShape;
 flat out vec4 vFill;
 void main() {
@@ -151,7 +154,7 @@ void main() {
 inline constexpr const char* UiFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in vec4 vShape;  // (unused), corner radius, half size (pixels)
 flat in vec4 vFill;   // radial amount, start (radians from +x), sign (-1 clockwise), texture
 uniform sampler2D uTexture;

@@ -1,10 +1,13 @@
 #include "platform/backend/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 
+#include "platform/backend/DepthLayers.h"
 #include "platform/backend/Shaders.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/UiParticleEffect.h"
@@ -82,8 +85,9 @@ void UiRenderer::EnsureIndices(size_t quads) {
 }
 
 void UiRenderer::Build(Engine& engine) {
-  vertices_.clear();
-  batches_.clear();
+  pending_.clear();
+  groups_.clear();
+  occluders_.clear();
   for (const UiDrawItem& item : UiSystem::BuildDrawList()) {
     if (item.color.a <= 0.001f) continue;
     if (item.clipped && (item.clip.width() <= 0 || item.clip.height() <= 0)) continue;
@@ -97,7 +101,7 @@ void UiRenderer::Build(Engine& engine) {
   AddParticles(engine);
 }
 
-void UiRenderer::Draw(Engine& engine, glm::ivec2 screen) {
+void UiRenderer::Prepare(Engine& engine) {
   drawCalls_ = 0;
   // A text that did not fit packs the atlas afresh, moving the texts already placed:
   // the frame is then listed again.
@@ -105,25 +109,131 @@ void UiRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   Build(engine);
   if (text_.packings() != packings) Build(engine);
   text_.EndFrame();
+  Arrange();
   if (vertices_.empty()) return;
-
   EnsureIndices(vertices_.size() / 4);
   stream_.Upload(vertices_.data(), vertices_.size() * sizeof(UiVertex));
+}
+
+void UiRenderer::Emit(const Group& g, float depth) {
+  if (g.quads == 0) return;
+  if (batches_.empty() || !(batches_.back().state == g.state)) {
+    Batch b;
+    b.state = g.state;
+    b.firstQuad = vertices_.size() / 4;
+    batches_.push_back(b);
+  }
+  const size_t at = vertices_.size();
+  vertices_.insert(vertices_.end(), pending_.begin() + long(g.firstQuad * 4),
+                   pending_.begin() + long((g.firstQuad + g.quads) * 4));
+  if (!g.state.inWorld)
+    for (size_t v = at; v < vertices_.size(); ++v) vertices_[v].position.z = depth;
+  batches_.back().quads += g.quads;
+}
+
+void UiRenderer::Arrange() {
+  vertices_.clear();
+  batches_.clear();
+  auto overlap = [](const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  // World-space elements first, as listed; then the overlay, layered.
+  std::vector<size_t> overlay;
+  int layers = 0;
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    Group& g = groups_[i];
+    if (g.state.inWorld) {
+      Emit(g, 0);
+      continue;
+    }
+    if (g.onTop) continue;
+    for (size_t j : overlay)
+      if (overlap(g.bounds, groups_[j].bounds))
+        g.layer = std::max(g.layer, groups_[j].layer + (groups_[j].state == g.state ? 0 : 1));
+    layers = std::max(layers, g.layer + 1);
+    overlay.push_back(i);
+  }
+  std::vector<std::vector<size_t>> byLayer(size_t(layers) + 1);
+  for (size_t i : overlay) byLayer[size_t(groups_[i].layer)].push_back(i);
+  for (size_t i = 0; i < groups_.size(); ++i)
+    if (groups_[i].onTop) {
+      groups_[i].layer = layers;
+      byLayer.back().push_back(i);
+    }
+  // Within a layer nothing overlaps: each state's groups go together, in order, and
+  // the state the layer below ended with goes first, to carry its run on.
+  std::vector<bool> emitted(groups_.size(), false);
+  for (size_t layer = 0; layer < byLayer.size(); ++layer) {
+    const float depth = OverlayClipDepth(int(layer), layers + 1);
+    const std::vector<size_t>& members = byLayer[layer];
+    auto emitState = [&](const State& state) {
+      for (size_t m : members)
+        if (!emitted[m] && groups_[m].state == state) {
+          Emit(groups_[m], depth);
+          emitted[m] = true;
+        }
+    };
+    if (!batches_.empty()) emitState(batches_.back().state);
+    for (size_t m : members)
+      if (!emitted[m]) emitState(groups_[m].state);
+  }
+  // The occluders, after the quads, at their elements' depths.
+  firstOccluder_ = vertices_.size() / 4;
+  for (const auto& [group, r] : occluders_) {
+    UiVertex v{};
+    v.color[3] = 255;
+    const float depth = OverlayClipDepth(groups_[group].layer, layers + 1);
+    for (int corner = 0; corner < 4; ++corner) {
+      const bool fx = corner == 1 || corner == 2, fy = corner >= 2;
+      v.position = Vec3(fx ? r.max.x : r.min.x, fy ? r.max.y : r.min.y, depth);
+      vertices_.push_back(v);
+    }
+  }
+}
+
+void UiRenderer::BindForDrawing(glm::ivec2 screen) {
   stream_.BindVertices();
   gl::Viewport(0, 0, screen.x, screen.y);
-  gl::Disable(GL_DEPTH_TEST);
-  gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+}
+
+void UiRenderer::DrawOccluders(glm::ivec2 screen) {
+  const size_t quads = vertices_.size() / 4 - firstOccluder_;
+  if (quads == 0) return;
+  BindForDrawing(screen);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  GlProgram& plain = programs_.Get(0);
+  plain.Use();
+  plain.Set("uScreen", Vec2(screen));
+  gl::DrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstOccluder_ * 6 * sizeof(uint32_t)));
+  ++drawCalls_;
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::BindVertexArray(0);
+}
+
+void UiRenderer::Draw(glm::ivec2 screen) {
+  if (batches_.empty()) return;
+  BindForDrawing(screen);
+  // Nothing writes depth: world-space UI is hidden by what is nearer the camera, and
+  // overlay elements by the occluders drawn after them.
+  gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, text_.atlas());
   gl::ActiveTexture(GL_TEXTURE0);
   GLuint bound = 0;
-  bool clipped = false, depth = false;
+  bool clipped = false, opaque = false;
+  int inWorld = -1;
   const GlProgram* used = nullptr;
   for (const Batch& b : batches_) {
-    GlProgram& program = programs_.Get(b.features);
+    GlProgram& program = programs_.Get(b.state.features);
     if (&program != used) {
       program.Use();
       program.Set("uScreen", Vec2(screen));
@@ -131,53 +241,57 @@ void UiRenderer::Draw(Engine& engine, glm::ivec2 screen) {
       program.Set("uText", 1);
       used = &program;
     }
-    if (b.clipped) {
+    if (b.state.clipped) {
+      const UiRect& c = b.state.clip;
       gl::Enable(GL_SCISSOR_TEST);
-      gl::Scissor(GLint(std::floor(b.clip.min.x)), GLint(std::floor(b.clip.min.y)), GLsizei(std::ceil(b.clip.width())),
-                  GLsizei(std::ceil(b.clip.height())));
+      gl::Scissor(GLint(std::floor(c.min.x)), GLint(std::floor(c.min.y)), GLsizei(std::ceil(c.width())),
+                  GLsizei(std::ceil(c.height())));
     } else if (clipped) {
       gl::Disable(GL_SCISSOR_TEST);
     }
-    clipped = b.clipped;
-    // World-space UI is hidden by what is nearer the camera, and hides nothing.
-    if (b.inWorld != depth) {
-      depth = b.inWorld;
-      if (depth) {
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LEQUAL);
-      } else {
-        gl::Disable(GL_DEPTH_TEST);
-      }
+    clipped = b.state.clipped;
+    if (int(b.state.inWorld) != inWorld) {
+      inWorld = b.state.inWorld;
+      gl::DepthRange(b.state.inWorld ? kOverlayDepths : 0, 1);
     }
-    if (b.texture && b.texture != bound) {
-      gl::BindTexture(GL_TEXTURE_2D, b.texture);
-      bound = b.texture;
+    if (b.state.opaque != opaque) {
+      opaque = b.state.opaque;
+      if (opaque)
+        gl::Disable(GL_BLEND);
+      else
+        gl::Enable(GL_BLEND);
+    }
+    if (b.state.texture && b.state.texture != bound) {
+      gl::BindTexture(GL_TEXTURE_2D, b.state.texture);
+      bound = b.state.texture;
     }
     gl::DrawElements(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(uint32_t)));
     ++drawCalls_;
   }
+  gl::DepthRange(0, 1);
+  gl::Enable(GL_BLEND);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Disable(GL_DEPTH_TEST);
   gl::DepthMask(GL_TRUE);
   gl::BindVertexArray(0);
 }
 
-void UiRenderer::Need(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool inWorld) {
-  if (!batches_.empty()) {
-    const Batch& b = batches_.back();
-    if (b.features == features && b.texture == texture && b.clipped == clipped && (!clipped || b.clip == clip) &&
-        b.inWorld == inWorld)
-      return;
-  }
-  Batch b;
-  b.firstQuad = vertices_.size() / 4;
-  b.features = features;
-  b.texture = texture;
-  b.clipped = clipped;
-  b.clip = clip;
-  b.inWorld = inWorld;
-  batches_.push_back(b);
+void UiRenderer::AddOccluder(UiRect r, const UiDrawItem& item) {
+  constexpr float kSmallest = 24;  // pixels a side: below, a draw saves less than it costs
+  if (item.placement.turned || item.placement.inWorld || item.color.a < 1) return;
+  if (item.clipped) r = r.Intersect(item.clip);
+  r = {glm::ceil(r.min), glm::floor(r.max)};  // whole pixels only
+  if (r.width() >= kSmallest && r.height() >= kSmallest) occluders_.emplace_back(groups_.size() - 1, r);
+}
+
+void UiRenderer::Begin(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool inWorld,
+                       bool opaque) {
+  Group g;
+  g.state = {features, texture, clipped, clip, inWorld, opaque};
+  g.firstQuad = pending_.size() / 4;
+  g.bounds = {Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+  groups_.push_back(g);
 }
 
 void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, Vec4 shape, Vec4 fill, float localScale) {
@@ -185,6 +299,7 @@ void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, Vec4 shape, 
   for (int c = 0; c < 4; ++c) v.color[c] = std::uint8_t(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255));
   v.shape = shape;
   v.fill = fill;
+  Group& g = groups_.back();
   // Corners counter-clockwise from the bottom left.
   for (int corner = 0; corner < 4; ++corner) {
     const bool fx = corner == 1 || corner == 2, fy = corner >= 2;
@@ -193,9 +308,11 @@ void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, Vec4 shape, 
     v.position = Vec3(screen, placement_.DepthAt(screen));
     v.local = (p - centre) * localScale;
     v.uv = Vec2(fx ? uv.max.x : uv.min.x, fy ? uv.max.y : uv.min.y);
-    vertices_.push_back(v);
+    pending_.push_back(v);
+    g.bounds.min = glm::min(g.bounds.min, screen);
+    g.bounds.max = glm::max(g.bounds.max, screen);
   }
-  ++batches_.back().quads;
+  ++g.quads;
 }
 
 void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
@@ -257,12 +374,54 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
     }
   }
 
-  Need(features, texture, item.clipped, item.clip, item.placement.inWorld);
   const Vec4 shapeData(0, radius, half.x, half.y);
   const bool nineSlice = image.imageType == ImageType::Sliced && sprite && sprite->shape == SpriteShape::Image &&
                          (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 || sprite->border.w > 0);
+  const UiRect drawn = Lerp(rect, part);
+  const bool upright = !item.placement.turned && !item.placement.inWorld;
+  const bool opaque = upright && color.a >= 1;
+  if (features == 0 && upright) {  // a plain rectangle: opaque ones need no blending
+    Begin(0, 0, item.clipped, item.clip, false, opaque);
+    AddOccluder(drawn, item);
+    Quad(drawn, part, color, rect.center(), shapeData, fill);
+    return;
+  }
+  if (features == UiRounded && upright) {
+    // Clear of the corners and a pixel in from the straight edges, the shape is solid:
+    // either a band across (a tall panel) or a band down (a wide row), whichever is
+    // larger, is drawn plain (and, being whole pixels, hides what is under it); the
+    // frame around it, in whole pixels too so each pixel is drawn once, with the rounded
+    // edge.
+    const float r = radius + 1;
+    const UiRect across{glm::ceil(drawn.min + Vec2(1, r)), glm::floor(drawn.max - Vec2(1, r))};
+    const UiRect down{glm::ceil(drawn.min + Vec2(r, 1)), glm::floor(drawn.max - Vec2(r, 1))};
+    auto area = [](const UiRect& u) { return std::max(u.width(), 0.0f) * std::max(u.height(), 0.0f); };
+    const bool wide = area(down) >= area(across);
+    const UiRect inner = wide ? down : across;
+    if (inner.width() >= 8 && inner.height() >= 8) {
+      Begin(0, 0, item.clipped, item.clip, false, opaque);
+      AddOccluder(inner, item);
+      Quad(inner, part, color, rect.center(), shapeData, fill);
+      // Two full sides of the rectangle, and two strips between them.
+      const std::array<UiRect, 4> frame =
+          wide ? std::array<UiRect, 4>{UiRect{drawn.min, {inner.min.x, drawn.max.y}},
+                                       UiRect{{inner.max.x, drawn.min.y}, drawn.max},
+                                       UiRect{{inner.min.x, drawn.min.y}, {inner.max.x, inner.min.y}},
+                                       UiRect{{inner.min.x, inner.max.y}, {inner.max.x, drawn.max.y}}}
+               : std::array<UiRect, 4>{UiRect{drawn.min, {drawn.max.x, inner.min.y}},
+                                       UiRect{{drawn.min.x, inner.max.y}, drawn.max},
+                                       UiRect{{drawn.min.x, inner.min.y}, {inner.min.x, inner.max.y}},
+                                       UiRect{{inner.max.x, inner.min.y}, {drawn.max.x, inner.max.y}}};
+      for (const UiRect& f : frame) {
+        Begin(UiRounded, 0, item.clipped, item.clip, false, false);
+        Quad(f, part, color, rect.center(), shapeData, fill);
+      }
+      return;
+    }
+  }
+  Begin(features, texture, item.clipped, item.clip, item.placement.inWorld, false);
   if (!nineSlice) {
-    Quad(Lerp(rect, part), part, color, rect.center(), shapeData, fill);
+    Quad(drawn, part, color, rect.center(), shapeData, fill);
     return;
   }
   // Borders keep their size on the screen; the middle stretches.
@@ -298,7 +457,7 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item) {
   const Vec2 size2(float(image.width), float(image.height));
   const Vec2 at = glm::round(rect.min + (rect.size() - size2) * anchor);
   const Color& c = item.color;
-  Need(UiText, 0, item.clipped, item.clip, item.placement.inWorld);
+  Begin(UiText, 0, item.clipped, item.clip, item.placement.inWorld, false);
   Quad({at, at + size2}, image.uv, Vec4(c.r, c.g, c.b, c.a), at);
 }
 
@@ -312,7 +471,8 @@ void UiRenderer::AddParticles(Engine& engine) {
     const float scale = rt ? rt->PixelsPerUnit().x : 1;
     const Vec3 origin = e->transform().position();
     const float alpha = CanvasGroup::Of(e->object()).alpha;
-    Need(UiEllipse, 0, false, {}, false);
+    Begin(UiEllipse, 0, false, {}, false, false);
+    groups_.back().onTop = true;
     for (const Particle& p : e->particles()) {
       const Vec2 at = centre + Vec2(p.position - origin) * scale;
       const float r = p.size * scale * 0.5f;

@@ -123,7 +123,10 @@ RectTransform::Frame RectTransform::ChildFrameOf(const Object* o) {
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
   if (auto* canvas = object()->GetComponent<Canvas>(); IsRootCanvas(canvas)) return RootFrame(*canvas);
-  const Frame parent = ParentFrameOf(object());
+  return ComputeFrame(ParentFrameOf(object()));
+}
+
+RectTransform::Frame RectTransform::ComputeFrame(const Frame& parent) const {
   const float s = parent.unitScale;
   const Vec2 p0 = parent.rect.min, psize = parent.rect.size();
   const Vec2 a0 = p0 + anchorMin * psize;

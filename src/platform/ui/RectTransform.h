@@ -68,6 +68,8 @@ class RectTransform : public Component {
     UiRect Placed(UiPlacement& placement) const;
   };
   Frame ComputeFrame() const;
+  // The same, under its parent's frame when that is already known (walking down a tree).
+  Frame ComputeFrame(const Frame& parent) const;
   // The frame children of `o` are laid out in (o's own, or the screen for a canvas).
   static Frame ChildFrameOf(const Object* o);
 };

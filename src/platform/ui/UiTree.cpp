@@ -38,8 +38,8 @@ class Walker {
         if (RectTransform* v = s->ViewportTransform()) viewports_.push_back(v->object());
   }
 
-  // `o` is active in the hierarchy.
-  void Walk(Object* o, WalkState state) {
+  // `o` is active in the hierarchy; `parent` is the frame it is laid out in.
+  void Walk(Object* o, WalkState state, const RectTransform::Frame& parent) {
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;
       state.group.alpha *= g->alpha;
@@ -51,8 +51,10 @@ class Walker {
 
     RectTransform* rt = o->GetComponent<RectTransform>();
     const bool isCanvas = o == state.canvas->object();
+    // Frames are worked out on the way down, each from its parent's.
+    const RectTransform::Frame f =
+        isCanvas ? RectTransform::ChildFrameOf(o) : rt ? rt->ComputeFrame(parent) : parent;
     if (rt || isCanvas) {
-      const RectTransform::Frame f = RectTransform::ChildFrameOf(o);
       UiEntry base;
       base.object = o;
       base.control = state.control;
@@ -85,7 +87,7 @@ class Walker {
       }
     }
     for (Transform* child : o->transform().children())
-      if (child->object()->IsActiveSelf() && !child->object()->IsDestroying()) Walk(child->object(), state);
+      if (child->object()->IsActiveSelf() && !child->object()->IsDestroying()) Walk(child->object(), state, f);
   }
 
   std::vector<UiEntry> entries_;
@@ -115,7 +117,7 @@ std::vector<UiEntry> CollectUi(const World& world) {
     state.canvas = c;
     // Groups above the canvas object count too.
     if (Transform* parent = c->transform().parent()) state.group = CanvasGroup::Of(parent->object());
-    walker.Walk(c->object(), state);
+    walker.Walk(c->object(), state, RectTransform::ChildFrameOf(c->object()));
   }
   return std::move(walker.entries_);
 }

@@ -190,6 +190,28 @@ const Case kCases[] = {
        AddImage(c->object(), {100, 100}, {200, 200}, kRed);
      },
      {{60, 100, kBlue}, {140, 100, kRed}, {100, 190, kClear}}},
+    // An opaque panel spares what is under it from drawing, but its rounded corners and
+    // a translucent panel still show what is behind them.
+    {"OpaquePanelsHideTheSceneButNotThroughTheirCornersOrWhenTranslucent",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {0, 0, 5}, kRed)->size = {20, 20, 1};
+       Canvas* c = AddCanvas(w, 0);
+       Image* panel = AddImage(c->object(), {60, 100}, {100, 180}, kWhite, "rounded");
+       panel->imageType = ImageType::Sliced;
+       AddImage(c->object(), {160, 100}, {60, 180}, Color(1, 1, 1, 0.5f));
+     },
+     {{60, 100, kWhite}, {11, 11, kRed}, {160, 100, Color(1, 0.5f, 0.5f, 1)}}},
+    // Elements that overlap nothing in between are drawn together out of order; what
+    // lies on top must stay on top.
+    {"WhatIsListedLaterStaysOnTopWhenLikeElementsAreDrawnTogether",
+     [](World& w) {
+       Object* c = AddCanvas(w, 0)->object();
+       AddImage(c, {50, 100}, {80, 80}, kBlue);                  // plain
+       AddImage(c, {100, 100}, {80, 80}, kRed, "circle");        // round, over it
+       AddImage(c, {150, 100}, {80, 80}, kWhite);                // plain again, over the round one
+       AddImage(c, {100, 180}, {40, 30}, kBlue)->color = kWhite;  // plain, apart from the rest
+     },
+     {{30, 100, kBlue}, {75, 100, kRed}, {125, 100, kWhite}, {100, 180, kWhite}}},
     {"RectMaskClipsItsChildren",
      [](World& w) {
        Image* mask = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kBlue);
