@@ -70,7 +70,6 @@ namespace cr::gl {
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                      \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                      \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                    \
-  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                    \
   X(PFNGLFENCESYNCPROC, FenceSync)                                                              \
   X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                    \
   X(PFNGLDELETESYNCPROC, DeleteSync)

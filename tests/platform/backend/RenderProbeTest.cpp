@@ -19,6 +19,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/testing/TempFolder.h"
 
 namespace cr::testing {
 namespace {
@@ -225,6 +227,28 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderProbe, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture drawn far smaller than it is shows its average, from mipmap levels made
+// with the box filter; a missing level would show black (an incomplete texture).
+TEST(RenderPicture, AShrunkPictureShowsTheMeanOfItsTexels) {
+  OffscreenRender render(kSize, kSize);
+  CR_SKIP_WITHOUT_GL(render);
+  test::TempFolder folder;
+  RgbaImage checker{64, 64, {}};
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const unsigned char v = (x + y) % 2 ? 255 : 0;
+      checker.pixels.insert(checker.pixels.end(), {v, v, v, 255});
+    }
+  const std::string path = (folder / "checker.png").string();
+  WritePng(path, checker);
+  World& w = render.harness().world();
+  Image* picture = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {8, 8}, kWhite);
+  picture->sprite = Sprite::LoadFromFile(path);
+  const Color got = PixelAt(render.Frame(), 100, 100);
+  EXPECT_NEAR(got.r, 0.5f, 0.03f);
+  EXPECT_NEAR(got.g, 0.5f, 0.03f);
+}
 
 TEST(TextRaster, AMissingFontIsNamedWithThePackageThatHasIt) {
   try {
