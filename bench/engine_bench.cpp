@@ -1,8 +1,12 @@
-// Frame loop and scene loading costs. Targets: one frame with 1,000 live objects and
-// 1,000 waiting routines in at most 20 us; a 2,000-object scene file loads in at most
-// 20 ms.
+// Frame loop, teardown and scene loading costs. Targets: one frame with 1,000 live
+// objects and 1,000 waiting routines in at most 8 us; tearing down N objects that each
+// own a routine grows linearly ("perDoubling", the time for N against the time for N/2
+// measured in the same iterations, at most 2); 100 objects with routines made and
+// destroyed in a frame among 100,000 cost little more than a frame without them
+// ("vsQuiet"); a 2,000-object scene file loads in at most 20 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +42,69 @@ void FrameWithObjectsAndRoutines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FrameWithObjectsAndRoutines)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+void AddSpinners(testing::Harness& h, int count, std::vector<Object*>* made = nullptr) {
+  for (int i = 0; i < count; ++i) {
+    Object* o = h.world().NewObject("Spinner");
+    auto* s = o->AddComponent<Spinner>();
+    s->StartRoutine(s->Idle());
+    if (made) made->push_back(o);
+  }
+}
+
+// Seconds to destroy `count` objects that each own a waiting routine, up to the end of
+// the frame that frees them.
+double TearDown(int count) {
+  testing::Harness h;
+  std::vector<Object*> objects;
+  AddSpinners(h, count, &objects);
+  h.Step();
+  const auto start = Clock::now();
+  for (Object* o : objects) Object::Destroy(o);
+  h.Step();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void TearDownObjectsWithRoutines(benchmark::State& state) {
+  const int n = int(state.range(0));
+  double full = 0, half = 0;
+  for (auto _ : state) {
+    half += TearDown(n / 2);
+    const double t = TearDown(n);
+    full += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["perDoubling"] = full / half;
+}
+BENCHMARK(TearDownObjectsWithRoutines)
+    ->RangeMultiplier(2)
+    ->Range(2 << 10, 16 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+void ChurnAmongManyRoutines(benchmark::State& state) {
+  testing::Harness h;
+  AddSpinners(h, 100000);
+  h.Step();
+  double churn = 0, quiet = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    h.engine().Step();
+    const auto t1 = Clock::now();
+    std::vector<Object*> batch;
+    AddSpinners(h, 100, &batch);
+    for (Object* o : batch) Object::Destroy(o);
+    h.engine().Step();
+    const auto t2 = Clock::now();
+    quiet += std::chrono::duration<double>(t1 - t0).count();
+    churn += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  state.counters["vsQuiet"] = churn / quiet;
+}
+BENCHMARK(ChurnAmongManyRoutines)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void LoadSceneOf2000Objects(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "cellrally-bench";

@@ -1,9 +1,22 @@
-// A shipped level played headless at a fixed frame time of 1/60 s from its first tap to
-// its win (target: at least 1,000 times faster than real time, read off the
-// "speedup" counter), and a level scene load (target: at most 15 ms).
+// A shipped level played headless at a fixed frame time of 1/60 s, and a level scene
+// load, each against a baseline measured in the same run:
+// - the playthrough runs level 1's winning script for 90 game seconds, as
+//   `cellrally --headless --script assets/scripts/level_01_win.script --seconds 90`
+//   does, so the result panel is up for most of it; "speedup" is game seconds per real
+//   second (target: at least 5,000), with "toWin" and "afterWin" for the two parts;
+// - a level load is timed against a raw JSON parse of the files its objects are made of
+//   (its scene file and the templates that it and they instantiate), read and parsed in
+//   the same iteration; "vsParse" is the ratio (target: at most 3), and "vsSceneFile"
+//   the ratio against parsing the scene file alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 #include "platform/ScriptedInput.h"
 #include "platform/input/InputScript.h"
@@ -13,10 +26,15 @@
 namespace cr {
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 const std::string Assets = CELLRALLY_ASSETS_DIR;
 
-void PlayLevelOneToItsWin(benchmark::State& state) {
-  double gameSeconds = 0;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void PlayLevelOneForNinetySeconds(benchmark::State& state) {
+  constexpr double kGameSeconds = 90;
+  double toWinReal = 0, toWinGame = 0, afterReal = 0, afterGame = 0;
   std::unique_ptr<testing::Harness> run;
   for (auto _ : state) {
     state.PauseTiming();
@@ -29,25 +47,80 @@ void PlayLevelOneToItsWin(benchmark::State& state) {
     LevelManager::instance()->winAction.Subscribe([&] { won = true; });
     PlayInputScript(InputScript::LoadFile(Assets + "/scripts/level_01_win.script"));
     state.ResumeTiming();
-    const double start = h.engine().time().unscaledTime;
-    if (!h.RunUntil([&] { return won; }, 300)) state.SkipWithError("level 1 was not won");
-    gameSeconds += h.engine().time().unscaledTime - start;
+    const auto start = Clock::now();
+    const double gameStart = h.engine().time().unscaledTime;
+    if (!h.RunUntil([&] { return won; }, kGameSeconds)) state.SkipWithError("level 1 was not won");
+    const auto win = Clock::now();
+    const double gameWin = h.engine().time().unscaledTime;
+    h.RunSeconds(kGameSeconds - (gameWin - gameStart));
+    const auto end = Clock::now();
+    toWinReal += Seconds(win - start);
+    toWinGame += gameWin - gameStart;
+    afterReal += Seconds(end - win);
+    afterGame += h.engine().time().unscaledTime - gameWin;
   }
-  state.counters["gameSeconds"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-  // Game seconds per real second of the timed part.
-  state.counters["speedup"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["speedup"] = (toWinGame + afterGame) / (toWinReal + afterReal);
+  state.counters["toWin"] = toWinGame / toWinReal;
+  state.counters["afterWin"] = afterGame / afterReal;
 }
-BENCHMARK(PlayLevelOneToItsWin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlayLevelOneForNinetySeconds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `file` and the templates its objects instantiate, and theirs in turn.
+void CollectSceneFiles(const fs::path& file, std::set<fs::path>& files) {
+  if (!files.insert(file).second) return;
+  std::ifstream in(file);
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  std::vector<const nlohmann::json*> stack{&doc};
+  while (!stack.empty()) {
+    const nlohmann::json* j = stack.back();
+    stack.pop_back();
+    if (j->is_object())
+      if (auto t = j->find("template"); t != j->end() && t->is_string())
+        CollectSceneFiles(Assets + "/" + t->get<std::string>(), files);
+    if (j->is_structured())
+      for (const nlohmann::json& child : *j) stack.push_back(&child);
+  }
+}
+
+size_t ParseFiles(const std::set<fs::path>& files) {
+  size_t nodes = 0;
+  for (const fs::path& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nodes += nlohmann::json::parse(text.str()).size();
+  }
+  return nodes;
+}
 
 void LoadLevelScene(benchmark::State& state) {
   testing::Harness h(Assets);
   h.LoadBuildList();
   const int index = int(state.range(0));
+  const fs::path sceneFile = Assets + "/" + h.scenes().buildList().at(index);
+  std::set<fs::path> files;
+  CollectSceneFiles(sceneFile, files);
+  h.LoadBuildScene(index);  // the first load fills the asset cache, as a boot does
+  double loadSeconds = 0, parseSeconds = 0, sceneFileSeconds = 0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(ParseFiles(files));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(ParseFiles({sceneFile}));
+    const auto t2 = Clock::now();
     if (!h.LoadBuildScene(index)) state.SkipWithError("the level did not load");
+    const auto t3 = Clock::now();
+    parseSeconds += Seconds(t1 - t0);
+    sceneFileSeconds += Seconds(t2 - t1);
+    loadSeconds += Seconds(t3 - t2);
+    state.SetIterationTime(Seconds(t3 - t2));
   }
+  state.counters["files"] = double(files.size());
+  state.counters["parseMs"] = 1e3 * parseSeconds / double(state.iterations());
+  state.counters["vsParse"] = loadSeconds / parseSeconds;
+  state.counters["vsSceneFile"] = loadSeconds / sceneFileSeconds;
 }
-BENCHMARK(LoadLevelScene)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLevelScene)->DenseRange(1, 10, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace cr

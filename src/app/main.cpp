@@ -2,10 +2,12 @@
 // the store and the engine, boots the build list's scene 0 (or one scene file), and
 // runs the frame loop headless or, where the window backend is built and a display
 // exists, in a window.
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "CommandLine.h"
 #ifdef CELLRALLY_HAS_WINDOW
@@ -14,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ScriptedInput.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/input/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Dump.h"
@@ -38,7 +41,14 @@ int Run(const cr::app::RunOptions& opt) {
     Log::Error(e.what());
     return 1;
   }
-  if (opt.seed) Random::Seed(*opt.seed);
+  // Without --seed every launch draws other numbers (other rival cars, other racers on
+  // the results board). The seed is logged, and kept to what --seed takes, so that a
+  // run can be repeated.
+  const uint64_t seed = opt.seed ? uint64_t(*opt.seed) : Random::FreshSeed() & uint64_t(LONG_MAX);
+  Random::Seed(seed);
+  Log::Info("random seed " + std::to_string(seed) +
+            (opt.seed ? "" : " (--seed " + std::to_string(seed) + " repeats it)"));
+  if (auto cache = DataDir::CacheFolder()) SoundCache::SetFolder(*cache / "sounds");
 
   // Bad input is found before the game boots: a script that cannot be read, a dump that
   // could not be written.

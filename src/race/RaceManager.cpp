@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "race/CarMovement.h"
 #include "race/NpcCarInfo.h"
+#include "race/PlaceCount.h"
 #include "screens/UiManager.h"
 #include "shell/AudioManager.h"
 
@@ -154,21 +155,13 @@ void RaceManager::StopRun() {
 }
 
 void RaceManager::ChangePlayerPositionUI(int reduceCount) {
-  Ref<RaceManager> self = this;
-  Tweens::To(
-      *this, [](RaceManager& r) { return r.playerPos; }, [](RaceManager& r, int v) { r.playerPos = v; },
-      playerPos - reduceCount, PositionTweenTime)
-      .SetEase(Ease::Linear)
-      .OnUpdate([self] {
-        if (!self) return;
-        RaceManager& r = *self;
-        if (r.playerPos <= 0) r.playerPos = 1;
-        if (r.playerPos > r.totalPos) r.playerPos = r.totalPos;
-        if (r.positionText) r.positionText->SetText("#" + std::to_string(r.playerPos));
-        if (UiManager* ui = UiManager::instance(); ui && ui->playerPosTxt)
-          ui->playerPosTxt->SetText(std::to_string(r.playerPos));
-        r.finalPlayerPos = r.playerPos;
-      });
+  CountPlace(*this, &RaceManager::playerPos, &RaceManager::totalPos, playerPos - reduceCount, PositionTweenTime,
+             [](RaceManager& r) {
+               if (r.positionText) r.positionText->SetText("#" + std::to_string(r.playerPos));
+               if (UiManager* ui = UiManager::instance(); ui && ui->playerPosTxt)
+                 ui->playerPosTxt->SetText(std::to_string(r.playerPos));
+               r.finalPlayerPos = r.playerPos;
+             });
 }
 
 void RaceManager::PauseRacingManager() { Time::SetTimeScale(0); }

@@ -61,6 +61,7 @@ void ExtraSecondaryTray::ShowUnlocked() {
   powerUpCount = std::max(0, Prefs::GetInt(StockKey, StockDefault));
   Show(powerUpCountText, true);
   ShowCount();
+  ShowSpentWhenUsedUp();
 }
 
 void ExtraSecondaryTray::ShowCount() {
@@ -79,6 +80,12 @@ void ExtraSecondaryTray::PowerUpAction() {
   Prefs::SetInt(StockKey, powerUpCount);
   ShowCount();
   ++currLimit_;
+  ShowSpentWhenUsedUp();
+}
+
+void ExtraSecondaryTray::ShowSpentWhenUsedUp() {
+  if (powerUpCount > 0 && currLimit_ < powerUpLimit_) return;
+  if (powerUpButton && powerUpButton->targetGraphic) powerUpButton->targetGraphic->color = spentColor;
 }
 
 CR_REGISTER_TYPES(ExtraSecondaryTray) {
@@ -96,6 +103,7 @@ CR_REGISTER_TYPES(ExtraSecondaryTray) {
       .Field("unlockCount", &ExtraSecondaryTray::unlockCount)
       .Field("unlockIndex", &ExtraSecondaryTray::unlockIndex)
       .Field("powerUpSprite", &ExtraSecondaryTray::powerUpSprite)
+      .Field("spentColor", &ExtraSecondaryTray::spentColor)
       .Method("PowerUpAction", &ExtraSecondaryTray::PowerUpAction);
 }
 

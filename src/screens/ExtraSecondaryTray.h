@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/loop/Routine.h"
 #include "screens/PowerUpsInfo.h"
 
@@ -16,9 +17,12 @@ class ExtraSecondaryTray : public PowerUpsInfo {
   static constexpr int StockDefault = 1;  // a player who never used one has one
   static constexpr int PowerUpLimit = 2;
 
-  int unlockCount = 0;  // the level shown on the locked button
-  int unlockIndex = 0;  // this power-up's row of the unlock table
+  int unlockCount = 0;                    // the level shown on the locked button
+  int unlockIndex = 0;                    // this power-up's row of the unlock table
   std::shared_ptr<Sprite> powerUpSprite;  // the picture while unlocked
+  // The button's colour once it can add no more trays in this level (no stock left, or
+  // both uses made), so a spent button does not look ready.
+  Color spentColor{0.62f, 0.66f, 0.74f, 1};
 
   void Start() override;
   void PowerUpAction() override;
@@ -32,6 +36,7 @@ class ExtraSecondaryTray : public PowerUpsInfo {
   void ShowLocked();
   void ShowUnlocked();
   void ShowCount();
+  void ShowSpentWhenUsedUp();
 
   int powerUpLimit_ = PowerUpLimit;
   int currLimit_ = 0;

@@ -55,6 +55,11 @@ void PowerUpManager::SetPowerUpUnlockPanel(Ref<Object> panel, Ref<Text> tutorial
   if (panel) panel->SetActive(true);
 }
 
+void PowerUpManager::SwitchButtonOff() {
+  if (PowerUpManager* manager = instance(); manager && manager->powerUpButton)
+    manager->powerUpButton->interactable = false;
+}
+
 CR_REGISTER_TYPES(PowerUpManager) {
   RegisterComponent<PowerUpManager>("PowerUpManager")
       .Field("unlockTable", &PowerUpManager::unlockTable)

@@ -38,6 +38,10 @@ class PowerUpManager : public Component, public Singleton<PowerUpManager> {
   // Fills and shows the pop-up for the power-up that unlocks on this scene; with no
   // such power-up it does nothing.
   void SetPowerUpUnlockPanel(Ref<Object> panel, Ref<Text> tutorialText, Ref<Image> powerUpImage);
+
+  // Makes the live manager's button non-interactable: a lost level takes no power-up,
+  // which would spend the stock on it. Nothing without a manager or a button.
+  static void SwitchButtonOff();
 };
 
 }  // namespace cr

@@ -87,9 +87,11 @@ Vec3 UiManager::GetScreenPosition(const Transform& target) const {
 
 Text* UiManager::GetTimerTextObject() const { return timerText.Get(); }
 
-bool UiManager::TutorialAllowed(int levelNo, int sceneCount) { return levelNo + 1 < sceneCount - 1; }
+bool UiManager::TutorialAllowed(int levelNo, int sceneCount) {
+  return GameManager::LevelNumber(levelNo) < sceneCount - 1;
+}
 
-std::string UiManager::LevelText(int levelNo) { return "race " + std::to_string(levelNo + 1); }
+std::string UiManager::LevelText(int levelNo) { return "race " + std::to_string(GameManager::LevelNumber(levelNo)); }
 
 std::string UiManager::BestTimeText(float seconds) {
   const int minutes = int(std::floor(seconds / 60));

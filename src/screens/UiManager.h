@@ -121,7 +121,7 @@ class UiManager : public Component, public Singleton<UiManager> {
   static int LeaderboardRank(int position);
   static void AssignLeaderboardRanks(int rank, float finishTime);
 
-  float orgTime = 0;  // the clock's seconds when the pause menu opened; nothing reads it
+  float orgTime = 0;  // the clock's count when the pause menu opened; the resume goes on from it
 };
 
 }  // namespace cr

@@ -34,7 +34,7 @@ void UiManager::OpenSettingsMenu() {
   if (LevelManager* level = LevelManager::instance()) level->UnsubscribeInput();
   // Before the first move the clock has never started, and stays as it is.
   if (Timer* timer = Timer::instance(); timer && timer->timerRoutine) {
-    orgTime = timer->timeRemaining;
+    orgTime = timer->CountedSeconds();
     timer->StopTimer();
   }
   Time::SetTimeScale(0);
@@ -43,8 +43,9 @@ void UiManager::OpenSettingsMenu() {
 void UiManager::CloseSettingsMenu() {
   SetSortingOrder(BackSortingOrder);
   if (LevelManager* level = LevelManager::instance()) level->SubscribeInput();
-  // The clock starts over from 0: the level clock has no way to start from a count.
-  if (Timer* timer = Timer::instance(); timer && timer->timerRoutine) timer->StartTimer(timer->totalTime);
+  // The clock goes on from the count kept at the pause: the paused time never counts and
+  // the time played is kept. A clock that had ended kept 0, and starts again from there.
+  if (Timer* timer = Timer::instance(); timer && timer->timerRoutine) timer->StartTimerFrom(orgTime);
   Time::SetTimeScale(1);
 }
 

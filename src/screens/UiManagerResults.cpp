@@ -18,6 +18,7 @@
 #include "puzzle/rules/LevelManager.h"
 #include "race/RaceManager.h"
 #include "screens/NewFeatureManager.h"
+#include "screens/PowerUpManager.h"
 #include "screens/ResultsBoard.h"
 #include "screens/UiManager.h"
 #include "screens/Vibration.h"
@@ -37,9 +38,9 @@ void SetActive(const Ref<T>& c, bool active) {
 }
 void SetActive(const Ref<Object>& o, bool active) { SetActive(o.Get(), active); }
 
-float ClockSeconds() {
+float FinishTime() {
   const Timer* timer = Timer::instance();
-  return timer ? timer->timeRemaining : 0;
+  return timer ? timer->FinishTime() : 0;
 }
 }  // namespace
 
@@ -64,12 +65,17 @@ Routine UiManager::ShowWinScreen() {
   MissionInfo::Current().Send(MissionEventKind::Completed);
   SetSortingOrder(FrontSortingOrder);
   float fillVal = 1;
+  bool featureAhead = false;
   if (NewFeatureManager* features = NewFeatureManager::instance()) {
     if (unlockableImage) unlockableImage->sprite = features->AssignNewFeatureImage();
+    featureAhead = features->currFeatureLevel >= 0;
     fillVal = features->GetFillAmount();  // first: it sets the two counts
     if (progressText)
       progressText->SetText(std::to_string(features->currProgress) + "/" + std::to_string(features->nextProgressCount));
   }
+  // Once every feature is out there is nothing to progress towards: the panel would show
+  // a blank picture and "0/0", so it stays hidden, and its highlight with it.
+  SetActive(newFeaturePanel, featureAhead);
   co_await WaitSeconds(QualifyWait);
 
   const RaceManager* race = RaceManager::instance();
@@ -79,7 +85,7 @@ Routine UiManager::ShowWinScreen() {
     StartRoutine(ShowFailScreen());
     co_return;
   }
-  AssignLeaderboardRanks(LeaderboardRank(race ? race->finalPlayerPos : 1), ClockSeconds());
+  AssignLeaderboardRanks(LeaderboardRank(race ? race->finalPlayerPos : 1), FinishTime());
   if (audioSource) audioSource->Play();
   SetActive(inGamePanel, false);
   SetActive(winPanel, true);
@@ -98,6 +104,8 @@ Routine UiManager::ShowFailScreen() {
     audio->Play("Fail");
   }
   if (LevelManager* level = LevelManager::instance()) level->UnsubscribeInput();
+  // An unqualified win is lost here, not by the puzzle's own fail.
+  PowerUpManager::SwitchButtonOff();
   co_await WaitSeconds(FailWait);
 
   SetActive(inGamePanel, false);
@@ -108,7 +116,7 @@ Routine UiManager::ShowFailScreen() {
   if (level && (!level->GetEmptySecondaryTray() || !level->connectedCanMove)) {
     AssignLeaderboardRanks(race ? race->totalPos : 1, level->bestTime + OutOfSpaceExtraTime);
     reason = "You are out of space!";
-  } else if (const float elapsed = ClockSeconds(); level && level->bestTime < elapsed) {
+  } else if (const float elapsed = FinishTime(); level && level->bestTime < elapsed) {
     AssignLeaderboardRanks(LeaderboardRank(race ? race->finalPlayerPos : 1), elapsed);
     reason = "Eliminated!";
   }

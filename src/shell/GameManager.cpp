@@ -1,5 +1,6 @@
 #include "shell/GameManager.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -16,6 +17,8 @@ int GameManager::LevelSceneIndex(int level, int sceneCount) {
   return level % (sceneCount - 1) + 1;
 }
 
+int GameManager::NextCount(int counter) { return counter < std::numeric_limits<int>::max() ? counter + 1 : counter; }
+
 void GameManager::OnCreate() {
   if (!ClaimInstance(this)) return;
   SceneManager::KeepAcrossSceneLoads(object());
@@ -29,6 +32,14 @@ void GameManager::OnQuit() {
 
 void GameManager::LoadTheCurrentLevel() {
   if (!developerMode) levelNo = Prefs::GetInt(LevelNoKey, 0);
+  // No level scene belongs to a negative counter: rather than keep the boot scene up for
+  // good, the game starts over at the first level. The store is left as it is until the
+  // next advance writes it.
+  if (levelNo < 0) {
+    Log::Warning("GameManager: the level counter " + std::to_string(levelNo) +
+                 (developerMode ? " (authored)" : " (stored under \"LevelNo\")") + " is negative; level 0 loads");
+    levelNo = 0;
+  }
   LoadLevelScene(levelNo);
 }
 
@@ -38,7 +49,7 @@ void GameManager::LoadNextScene() {
 }
 
 void GameManager::SaveScene() {
-  ++levelNo;
+  levelNo = NextCount(levelNo);
   Prefs::SetInt(LevelNoKey, levelNo);
 }
 

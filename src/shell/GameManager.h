@@ -24,16 +24,23 @@ class GameManager : public Component, public Singleton<GameManager> {
   // scenes in the build list (index 0 being the boot scene); -1 when there is no level
   // scene or the counter is negative.
   static int LevelSceneIndex(int levelNo, int sceneCount);
+  // counter + 1, held at the largest int: a stored count near the limit never wraps to
+  // a negative one.
+  static int NextCount(int counter);
+  // The level number a player sees for level counter `levelNo`: levelNo + 1, in a type
+  // that holds it for every counter.
+  static long long LevelNumber(int levelNo) { return static_cast<long long>(levelNo) + 1; }
 
   void OnCreate() override;
   void OnQuit() override;
 
-  // Takes the level counter (stored, or authored in developer mode) and loads its scene.
+  // Takes the level counter (stored, or authored in developer mode) and loads its scene;
+  // a negative counter is reported and level 0 loads.
   void LoadTheCurrentLevel();
   // Half a second later the game advances to the next level. Presses while an advance
   // is pending are ignored, so a double tap on the next button cannot skip a level.
   void LoadNextScene();
-  // levelNo + 1, stored under "LevelNo".
+  // levelNo + 1 (held at the largest int), stored under "LevelNo".
   void SaveScene();
   // Advances both counters and loads the next level scene.
   void LoadScene();

@@ -13,8 +13,8 @@ MissionInfo MissionInfo::For(int levelNo, int attemptNo, bool hasNewFeature) {
   MissionInfo m;
   m.isTutorial = levelNo == 0 || hasNewFeature;
   m.missionType = levelNo == 0 ? "Gameplay Tutorial" : hasNewFeature ? "New Freature Tutorial" : "Normal";
-  m.missionName = "Level " + std::to_string(levelNo + 1);
-  m.missionId = std::to_string(levelNo + 1);
+  m.missionId = std::to_string(GameManager::LevelNumber(levelNo));
+  m.missionName = "Level " + m.missionId;
   m.attemptNo = attemptNo;
   return m;
 }

@@ -25,8 +25,23 @@ namespace cr::racetest {
 // Powers of two keep the waits of the runs exact.
 constexpr double Frame = 1.0 / 64;
 
-struct RaceScene {
+// A headless engine whose clock steps to times measured from a mark.
+struct SteppedScene {
   testing::Harness h{CELLRALLY_ASSETS_DIR, Frame};
+
+  // Times below are counted from here.
+  void Mark() { frames_ = 0; }
+  void RunTo(double seconds) {
+    const long target = std::lround(seconds / Frame);
+    if (target > frames_) h.Step(int(target - frames_));
+    frames_ = std::max(frames_, target);
+  }
+
+ private:
+  long frames_ = 0;
+};
+
+struct RaceScene : SteppedScene {
   RaceManager* race = nullptr;
 
   // `author` runs after every OnCreate and before the start step, as a scene's
@@ -43,21 +58,10 @@ struct RaceScene {
     Mark();
   }
 
-  // Times below are counted from here.
-  void Mark() { frames_ = 0; }
-  void RunTo(double seconds) {
-    const long target = std::lround(seconds / Frame);
-    if (target > frames_) h.Step(int(target - frames_));
-    frames_ = std::max(frames_, target);
-  }
-
   Vec3 Point(const std::string& name) const { return h.Find("Race/Points/" + name)->transform().position(); }
   Object* Car(int i) const { return race->npcCars.at(size_t(i)).Get(); }
   Transform& PlayerCar() const { return race->playerCar->transform(); }
   CarMovement& Wobble() const { return *race->playerCar->GetComponent<CarMovement>(); }
-
- private:
-  long frames_ = 0;
 };
 
 inline void ExpectNear(const Vec3& got, const Vec3& want, const char* what, float eps = 1e-3f) {

@@ -93,20 +93,26 @@ TEST_F(PauseTest, PauseStopsInputAndGameTimeAndResumeBringsThemBack) {
   FirstMove();  // the clock still starts at the first move
 }
 
-TEST_F(PauseTest, TheClockStopsWhilePausedAndStartsAgainOnResume) {
+// A pause costs the player no play time and adds none: the resumed clock goes on from
+// the count kept at the pause, the part of a second included, and its label never jumps.
+TEST_F(PauseTest, TheClockStopsWhilePausedAndGoesOnFromItsCountOnResume) {
   FirstMove();
-  h.RunSeconds(3.1);
+  h.RunSeconds(3.5);
   const float counted = timer().timeRemaining;
-  ASSERT_GE(counted, 3);
+  ASSERT_FLOAT_EQ(counted, 3);
   Pause();
   EXPECT_FALSE(timer().IsRunning());
   h.RunSeconds(3);
   EXPECT_FLOAT_EQ(timer().timeRemaining, counted);
   Resume();
   EXPECT_TRUE(timer().IsRunning());
-  EXPECT_FLOAT_EQ(timer().timeRemaining, 0) << "the resumed clock counts from 0";
-  h.RunSeconds(1.05);
-  EXPECT_FLOAT_EQ(timer().timeRemaining, 1);
+  EXPECT_FLOAT_EQ(timer().timeRemaining, counted) << "the resumed clock goes on from its count";
+  EXPECT_EQ(ui().timerText->text, "00 : 03");
+  h.RunSeconds(0.3);
+  EXPECT_FLOAT_EQ(timer().timeRemaining, 3);
+  h.RunSeconds(0.3);
+  EXPECT_FLOAT_EQ(timer().timeRemaining, 4) << "the half second before the pause still counts";
+  EXPECT_EQ(ui().timerText->text, "00 : 04");
 }
 
 TEST_F(PauseTest, AClockThatReachedItsLimitStartsAgainFromZero) {

@@ -26,7 +26,8 @@ class PowerUpTest : public ScreensTest {
   // A level scene whose only start-of-level pop-up can be a power-up's: the power-up
   // table is `rows` whatever the shipped one holds.
   template <class F = void (*)()>
-  void LoadWithPowerUps(int scene, std::vector<PowerUpUnlockData> rows, F more = [] {}) {
+  void LoadWithPowerUps(
+      int scene, std::vector<PowerUpUnlockData> rows, F more = [] {}) {
     LoadLevel(scene, [&] {
       NewFeatureManager::instance()->featureLevels.clear();
       NewFeatureManager::instance()->hardLevels.clear();
@@ -44,6 +45,7 @@ struct StockCase {
   int traysAdded;
   int storedAfter;
   const char* shownAfter;
+  bool spentFirst, spentAfter;  // greyed: no tray can be added any more in this level
 };
 
 class PowerUpStockTest : public PowerUpTest, public ::testing::WithParamInterface<StockCase> {};
@@ -58,6 +60,8 @@ TEST_P(PowerUpStockTest, PressesDrawOnTheStoredStock) {
   EXPECT_FALSE(Shows(Button + "/Unlock Level"));
   EXPECT_EQ(CountText(), c.shownFirst);
   EXPECT_EQ(Stored(), c.stored.value_or(-99)) << "the start only reads the stock";
+  const Color ready = tray().powerUpButton->targetGraphic->color;
+  EXPECT_EQ(ready == tray().spentColor, c.spentFirst);
 
   const size_t before = HoldingTrays();
   for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(h.Press(Hud + Button));
@@ -66,16 +70,19 @@ TEST_P(PowerUpStockTest, PressesDrawOnTheStoredStock) {
   EXPECT_EQ(Stored(), c.storedAfter);
   EXPECT_EQ(CountText(), c.shownAfter);
   EXPECT_EQ(tray().usesThisLevel(), c.traysAdded) << "a press on an empty stock is not a use";
+  EXPECT_EQ(tray().powerUpButton->targetGraphic->color == tray().spentColor, c.spentAfter);
+  EXPECT_TRUE(tray().powerUpButton->interactable) << "a spent button still takes presses, which do nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stocks, PowerUpStockTest,
-    ::testing::Values(StockCase{"NeverStoredOnePress", std::nullopt, 1, "+1", 1, 0, "+0"},
-                      StockCase{"NeverStoredTwoPresses", std::nullopt, 2, "+1", 1, 0, "+0"},
-                      StockCase{"FiveTwoPresses", 5, 2, "+5", 2, 3, "+3"},
-                      StockCase{"FiveThirdPressDoesNothing", 5, 3, "+5", 2, 3, "+3"},
-                      StockCase{"Empty", 0, 1, "+0", 0, 0, "+0"},
-                      StockCase{"NegativeShowsZeroAndStays", -3, 1, "+0", 0, -3, "+0"}),
+    ::testing::Values(StockCase{"NeverStoredOnePress", std::nullopt, 1, "+1", 1, 0, "+0", false, true},
+                      StockCase{"NeverStoredTwoPresses", std::nullopt, 2, "+1", 1, 0, "+0", false, true},
+                      StockCase{"FiveOnePressLeavesItReady", 5, 1, "+5", 1, 4, "+4", false, false},
+                      StockCase{"FiveTwoPresses", 5, 2, "+5", 2, 3, "+3", false, true},
+                      StockCase{"FiveThirdPressDoesNothing", 5, 3, "+5", 2, 3, "+3", false, true},
+                      StockCase{"Empty", 0, 1, "+0", 0, 0, "+0", true, true},
+                      StockCase{"NegativeShowsZeroAndStays", -3, 1, "+0", 0, -3, "+0", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerUpTest, ARetryAllowsTwoMoreUses) {
@@ -102,7 +109,8 @@ TEST_F(PowerUpTest, ALostLevelSwitchesTheButtonOff) {
   LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
   ASSERT_EQ(PowerUpManager::instance()->powerUpButton.Get(), tray().powerUpButton.Get());
   ASSERT_TRUE(tray().powerUpButton->interactable);
-  const InputScript s = InputScript::LoadFile(std::string(CELLRALLY_ASSETS_DIR) + "/scripts/level_03_fail.script");
+  const InputScript s =
+      InputScript::LoadFile(std::string(CELLRALLY_ASSETS_DIR) + "/scripts/level_03_fail.script");
   const double start = Time::unscaledTime();
   for (const InputStep& step : s.steps) {
     h.RunUntil([&] { return Time::unscaledTime() >= start + step.at; }, step.at + 1);
@@ -111,6 +119,25 @@ TEST_F(PowerUpTest, ALostLevelSwitchesTheButtonOff) {
   h.RunSeconds(1);
   ASSERT_TRUE(h.log().Contains("Level Fail"));
   EXPECT_FALSE(tray().powerUpButton->interactable);
+}
+
+// A win short of the qualifying place is a loss too: from the moment it is decided the
+// button adds no tray and spends nothing.
+TEST_F(PowerUpTest, AnUnqualifiedWinSwitchesTheButtonOff) {
+  Prefs::SetInt(ExtraSecondaryTray::StockKey, 2);
+  LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
+  race().qualifyPosition = 0;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait - 0.1);
+  EXPECT_TRUE(tray().powerUpButton->interactable) << "not lost yet";
+  h.RunSeconds(0.2);
+  ASSERT_TRUE(h.log().Contains("Player Qualified : False"));
+  EXPECT_FALSE(tray().powerUpButton->interactable);
+  const size_t before = HoldingTrays();
+  EXPECT_FALSE(h.Press(Hud + Button));
+  h.RunSeconds(0.5);
+  EXPECT_EQ(HoldingTrays(), before);
+  EXPECT_EQ(Stored(), 2);
 }
 
 // Row 0 unlocks from scene 4 and row 1 from scene 6; the button shows one of them.
@@ -161,16 +188,18 @@ TEST_P(PowerUpLockTest, TheButtonIsLockedBeforeItsUnlockScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, PowerUpLockTest,
-    ::testing::Values(LockCase{"FirstScene", 1, 0, 0, true, false}, LockCase{"JustBefore", 3, 2, 0, true, false},
-                      LockCase{"UnlockScene", 4, 3, 0, false, true}, LockCase{"UnlockSceneNextPass", 4, 13, 0, false, true},
-                      LockCase{"After", 5, 4, 0, false, false}, LockCase{"CounterAtTheSceneCount", 1, 11, 0, true, false},
-                      LockCase{"CounterOneBelow", 1, 10, 0, true, false},
-                      LockCase{"CounterPastTheSceneList", 1, 12, 0, false, false},
-                      LockCase{"OtherRowPastTheSceneList", 1, 12, 1, true, false},
-                      LockCase{"OtherRowOnItsScene", 6, 5, 1, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, PowerUpLockTest,
+                         ::testing::Values(LockCase{"FirstScene", 1, 0, 0, true, false},
+                                           LockCase{"JustBefore", 3, 2, 0, true, false},
+                                           LockCase{"UnlockScene", 4, 3, 0, false, true},
+                                           LockCase{"UnlockSceneNextPass", 4, 13, 0, false, true},
+                                           LockCase{"After", 5, 4, 0, false, false},
+                                           LockCase{"CounterAtTheSceneCount", 1, 11, 0, true, false},
+                                           LockCase{"CounterOneBelow", 1, 10, 0, true, false},
+                                           LockCase{"CounterPastTheSceneList", 1, 12, 0, false, false},
+                                           LockCase{"OtherRowPastTheSceneList", 1, 12, 1, true, false},
+                                           LockCase{"OtherRowOnItsScene", 6, 5, 1, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The pop-up takes the first row of this scene; a scene of no row leaves it untouched.
 TEST(PowerUpTableTest, TheFirstRowOfTheSceneFillsThePopUp) {

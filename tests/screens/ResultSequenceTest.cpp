@@ -10,6 +10,8 @@
 #include "ScreensFixture.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Sprite.h"
+#include "screens/NewFeatureManager.h"
 
 namespace cr::test {
 namespace {
@@ -51,7 +53,7 @@ TEST_F(ResultSequenceTest, AnUnqualifiedWinSendsBothEventsAndEndsOnRetry) {
   EXPECT_TRUE(ResultShowsRetry());
   EXPECT_FALSE(ui().audioSource->isPlaying()) << "no result sound without qualifying";
   h.RunSeconds(2);
-  EXPECT_FALSE(Shows("Result Panel/Card/Highlight"));
+  EXPECT_FALSE(Shows("Result Panel/Card/New Feature/Bar/Highlight"));
   EXPECT_FLOAT_EQ(ui().fillImage->fillAmount, 0) << "the bar does not fill";
 }
 
@@ -148,6 +150,102 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"OneSecondOver", true, true, 61, 3, "Eliminated!", std::pair<int, float>{3, 61}},
         ReasonCase{"OverBeforeThePositionChanged", true, true, 61, 0, "Eliminated!", std::pair<int, float>{6, 61}}),
     [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+// The finish time the result hands the leaderboard and the target test, for a clock
+// that was paused or that reached its six-minute end before the level was over.
+struct ClockCase {
+  const char* name;
+  bool pauseBefore;  // a 5 s pause after 9.5 s of play
+  bool toTheEnd;     // the clock runs to its end at six minutes
+  bool pauseAfterEnd;
+  bool qualified;
+  float finishTime;
+  const char* reason;  // nullptr: no reason line
+};
+
+class FinishTimeTest : public ResultSequenceTest, public ::testing::WithParamInterface<ClockCase> {
+ protected:
+  void PauseFor(double seconds) {
+    settings().PauseGame();
+    h.RunSeconds(seconds);
+    settings().ResumeGame();
+  }
+};
+
+TEST_P(FinishTimeTest, IsTheTimePlayed) {
+  const ClockCase& c = GetParam();
+  level().bestTime = 60;
+  timer().StartTimer(0);
+  h.RunSeconds(9.5);
+  if (c.pauseBefore) PauseFor(5);
+  if (c.toTheEnd) {
+    Time::SetTimeScale(30);  // six minutes in a few hundred frames
+    ASSERT_TRUE(h.RunUntil([&] { return !timer().IsRunning(); }, 400));
+    Time::SetTimeScale(1);
+    EXPECT_EQ(ui().timerText->text, "06 : 00") << "the label keeps the end";
+  }
+  if (c.pauseAfterEnd) {
+    PauseFor(1);
+    EXPECT_TRUE(timer().IsRunning()) << "a clock that had ended starts again";
+    EXPECT_EQ(ui().timerText->text, "00 : 00");
+  }
+  // Any place qualifies when the qualifying place is the last, none when it is 0.
+  race().qualifyPosition = c.qualified ? race().totalPos : 0;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait + (c.qualified ? 0.05 : UiManager::FailWait + 0.1));
+  ASSERT_EQ(board->calls.size(), 1u);
+  EXPECT_FLOAT_EQ(board->calls[0].second, c.finishTime);
+  EXPECT_EQ(ui().loseInfoText->object()->IsActiveSelf() ? ui().loseInfoText->text : "", c.reason ? c.reason : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishTimeTest,
+    ::testing::Values(
+        // 9.5 s, the pause, then the 2.25 s the win waits: 11 s, not the 2 s since the resume.
+        ClockCase{"PausedBeforeTheWin", true, false, false, true, 11, nullptr},
+        ClockCase{"WonAfterTheEnd", false, true, false, true, 360, nullptr},
+        ClockCase{"UnqualifiedAfterTheEnd", false, true, false, false, 360, "Eliminated!"},
+        ClockCase{"PausedAfterTheEnd", false, true, true, true, 360, nullptr}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+// The progress panel of a qualified win, with features on scenes 3, 5 and 7: it shows
+// while a feature is ahead, with the highlight on a full bar; past the last feature there
+// is nothing to show.
+struct ProgressPanelCase {
+  const char* name;
+  int scene;
+  bool shown;
+  const char* count;
+  float fill;
+  bool highlight;
+};
+
+class ProgressPanelTest : public ResultSequenceTest, public ::testing::WithParamInterface<ProgressPanelCase> {};
+
+TEST_P(ProgressPanelTest, ShowsWhileAFeatureIsAhead) {
+  const ProgressPanelCase& c = GetParam();
+  LoadLevel(c.scene, [] {
+    NewFeatureManager::instance()->featureLevels = {{3, Sprite::BuiltIn("circle"), "dead cells"},
+                                                    {5, Sprite::BuiltIn("pill"), "linked floors"},
+                                                    {7, Sprite::BuiltIn("rounded"), "chargers"}};
+  });
+  race().qualifyPosition = race().totalPos;
+  level().winAction.Raise();
+  h.RunSeconds(UiManager::QualifyWait + UiManager::FillWait + UiManager::FillDuration + 0.1);
+  ASSERT_TRUE(Shows("Result Panel/Card/Next"));
+  EXPECT_EQ(Shows("Result Panel/Card/New Feature"), c.shown);
+  EXPECT_EQ(Shows("Result Panel/Card/New Feature/Bar/Highlight"), c.highlight);
+  if (!c.shown) return;
+  EXPECT_EQ(ui().progressText->text, c.count);
+  EXPECT_NEAR(ui().fillImage->fillAmount, c.fill, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressPanelTest,
+                         ::testing::Values(ProgressPanelCase{"FirstLevel", 1, true, "1/2", 1.0f / 3, false},
+                                           ProgressPanelCase{"JustBeforeTheFirstFeature", 2, true, "2/2", 1, true},
+                                           ProgressPanelCase{"JustBeforeTheLastFeature", 6, true, "2/2", 1, true},
+                                           ProgressPanelCase{"PastTheLastFeature", 8, false, "", 1, false}),
+                         [](const ::testing::TestParamInfo<ProgressPanelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResultSequenceTest, EachRaiseStartsItsOwnSequence) {
   level().failAction.Raise();

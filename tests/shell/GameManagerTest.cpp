@@ -1,5 +1,7 @@
 // Boot and level loading: the scene chosen over the cycle, developer mode, first launch,
 // the counters on advance, and a second GameManager or AudioManager in a level scene.
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -58,13 +60,19 @@ TEST_F(GameManagerTest, BootAndOneAdvance) {
     std::optional<int> developerLevel;
     int bootScene, bootLevel;
     std::optional<int> storedAfterBoot;
-    int nextScene, storedAfterAdvance;
+    int nextScene, nextLevel, storedAfterAdvance;
+    bool warns;  // the boot reports a stored counter it cannot load
   };
   const Case cases[] = {
-      {"first launch", "cycle5", std::nullopt, std::nullopt, 1, 0, std::nullopt, 2, 1},
-      {"stored 7, five scenes", "cycle5", 7, std::nullopt, 4, 7, 7, 1, 8},
-      {"developer mode 3 over a stored 9", "cycle5", 9, 3, 4, 3, 9, 1, 4},
-      {"stored 5, two scenes", "cycle2", 5, std::nullopt, 1, 5, 5, 1, 6},
+      {"first launch", "cycle5", std::nullopt, std::nullopt, 1, 0, std::nullopt, 2, 1, 1, false},
+      {"stored 7, five scenes", "cycle5", 7, std::nullopt, 4, 7, 7, 1, 8, 8, false},
+      {"developer mode 3 over a stored 9", "cycle5", 9, 3, 4, 3, 9, 1, 4, 4, false},
+      {"stored 5, two scenes", "cycle2", 5, std::nullopt, 1, 5, 5, 1, 6, 6, false},
+      // The counter holds at the largest int rather than wrapping to a negative level.
+      {"stored at the limit", "cycle5", INT_MAX, std::nullopt, 4, INT_MAX, INT_MAX, 4, INT_MAX, INT_MAX, false},
+      // A negative stored counter has no level scene: level 0 loads instead of none.
+      {"stored negative", "cycle5", -1, std::nullopt, 1, 0, -1, 2, 1, 1, true},
+      {"stored far below 0", "cycle5", INT_MIN, std::nullopt, 1, 0, INT_MIN, 2, 1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,11 +94,17 @@ TEST_F(GameManagerTest, BootAndOneAdvance) {
     EXPECT_TRUE(h().log().Contains("GameManager: level " + std::to_string(c.bootLevel) + " loads scene " +
                                    std::to_string(c.bootScene) + " (scenes/level_" + std::to_string(c.bootScene) +
                                    ".scene.json)"));
+    const auto& lines = h().log().Lines();
+    EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                          [](const LogLine& l) {
+                            return l.level == LogLevel::Warning && l.text.find("\"LevelNo\"") != std::string::npos;
+                          }),
+              c.warns);
 
     game.LoadNextScene();
     h().RunSeconds(0.6);
     EXPECT_EQ(Scene(), c.nextScene);
-    EXPECT_EQ(game.levelNo, c.bootLevel + 1);
+    EXPECT_EQ(game.levelNo, c.nextLevel);
     EXPECT_EQ(Prefs::GetInt("LevelNo", -1), c.storedAfterAdvance);
   }
 }
@@ -169,6 +183,17 @@ TEST_F(GameManagerTest, AttemptsRiseOnRetryAndStartAgainAtOneOnTheNextLevel) {
   EXPECT_EQ(game.attemptNo, 1);
   EXPECT_EQ(Prefs::GetInt("Attemp No"), 1);
   EXPECT_EQ(game.levelNo, 1);
+}
+
+// A stored attempt count at the limit stays there when the level starts again.
+TEST_F(GameManagerTest, AnAttemptCountAtTheLimitDoesNotWrap) {
+  GameManager& game = BootScene("");
+  SdkUp();
+  Prefs::SetInt("Attemp No", INT_MAX);
+  h().scenes().LoadScene(Scene());  // a retry
+  h().RunSeconds(0.2);
+  EXPECT_EQ(game.attemptNo, INT_MAX);
+  EXPECT_EQ(Prefs::GetInt("Attemp No"), INT_MAX);
 }
 
 // An advance whose write failed (the data folder was gone) reaches the disk when the

@@ -1,5 +1,7 @@
 // The analytics mission arguments from the level counter, the attempt counter and
 // whether the scene unlocks a feature.
+#include <climits>
+
 #include "platform/scene/World.h"
 #include "shell/FeatureLevel.h"
 #include "shell/GameManager.h"
@@ -30,6 +32,7 @@ TEST(MissionInfo, FromTheCounters) {
       {4, 3, true, true, "New Freature Tutorial", "Level 5", "5"},
       {4, 1, false, false, "Normal", "Level 5", "5"},
       {12, 7, false, false, "Normal", "Level 13", "13"},
+      {INT_MAX, INT_MAX, false, false, "Normal", "Level 2147483648", "2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);

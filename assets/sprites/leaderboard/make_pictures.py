@@ -4,84 +4,13 @@
 Each car type has a picture (wheels, windows, a grey body with a dark rim) and a paint
 layer (the body panels alone, white, tinted per rival in the game). The player's car is
 drawn once, in its own orange. Run again after changing a shape."""
-import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from drawing import circle, inset, minus, png, poly, render, rrect, union  # noqa: E402
 
 W, H = 256, 128
-SS = 3  # samples per pixel side
-
-
-def png(path, w, h, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def rrect(x0, y0, x1, y1, r):
-    def inside(x, y):
-        cx = min(max(x, x0 + r), x1 - r)
-        cy = min(max(y, y0 + r), y1 - r)
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r and x0 <= x <= x1 and y0 <= y <= y1
-    return inside
-
-
-def poly(points):
-    def inside(x, y):
-        n, c = len(points), False
-        for i in range(n):
-            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
-            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
-                c = not c
-        return c
-    return inside
-
-
-def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def union(*shapes):
-    return lambda x, y: any(s(x, y) for s in shapes)
-
-
-def minus(a, b):
-    return lambda x, y: a(x, y) and not b(x, y)
-
-
-def inset(shape, d):
-    # A sample is inside the inset shape when the shape covers a ring of points around it.
-    ring = [(d * math.cos(a), d * math.sin(a)) for a in [k * math.pi / 4 for k in range(8)]]
-    return lambda x, y: shape(x, y) and all(shape(x + dx, y + dy) for dx, dy in ring)
-
-
-def render(layers, w=W, h=H):
-    """layers: (shape, (r, g, b)) drawn in order; y runs down in the picture."""
-    out = [0] * (w * h * 4)
-    for py in range(h):
-        for px in range(w):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    x, y = px + (sx + 0.5) / SS, py + (sy + 0.5) / SS
-                    col = None
-                    for shape, c in layers:
-                        if shape(x, y):
-                            col = c
-                    if col:
-                        acc[0] += col[0]; acc[1] += col[1]; acc[2] += col[2]; acc[3] += 1
-            n = SS * SS
-            if acc[3]:
-                i = (py * w + px) * 4
-                out[i:i + 4] = [round(acc[0] / acc[3] * 255), round(acc[1] / acc[3] * 255),
-                                round(acc[2] / acc[3] * 255), round(acc[3] / n * 255)]
-    return out
-
 
 RIM = (0.13, 0.16, 0.24)
 GREY = (0.62, 0.66, 0.72)
@@ -118,9 +47,9 @@ def car_layers(car, paint):
 here = os.path.dirname(os.path.abspath(__file__))
 for name, car in CARS.items():
     layers, panels = car_layers(car, GREY)
-    png(os.path.join(here, f"car_{name}.png"), W, H, render(layers))
-    png(os.path.join(here, f"car_{name}_paint.png"), W, H, render([(panels, WHITE)]))
+    png(os.path.join(here, f"car_{name}.png"), W, H, render(layers, W, H))
+    png(os.path.join(here, f"car_{name}_paint.png"), W, H, render([(panels, WHITE)], W, H))
 layers, _ = car_layers(CARS["sedan"], PLAYER)
-png(os.path.join(here, "car_player.png"), W, H, render(layers))
+png(os.path.join(here, "car_player.png"), W, H, render(layers, W, H))
 ring = minus(rrect(0, 0, 64, 64, 22), rrect(7, 7, 57, 57, 16))
 png(os.path.join(here, "row_outline.png"), 64, 64, render([(ring, WHITE)], 64, 64))

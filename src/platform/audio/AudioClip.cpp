@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioError.h"
 #include "platform/audio/Resample.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/WavReader.h"
 
@@ -48,7 +49,7 @@ AudioClip AudioClip::LoadWav(const std::string& path) {
 
 AudioClip AudioClip::FromRecipe(const nlohmann::json& recipe, const std::string& nameForErrors) {
   const SoundRecipe r = SoundRecipe::Parse(recipe, nameForErrors);
-  return AudioClip(r.name, 1, RenderRecipe(r));
+  return AudioClip(r.name, 1, SoundCache::Render(r, recipe));
 }
 
 AudioClip AudioClip::LoadRecipe(const std::string& path) {

@@ -11,6 +11,7 @@ namespace cr {
 class AudioSystem : public EngineSystem {
  public:
   void OnPhase(FramePhase phase, Engine& engine) override;
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Simulate; }
   void OnQuit() override { mixer_.StopAll(); }
   Mixer& mixer() { return mixer_; }
 

@@ -123,6 +123,8 @@ void RenderNote(const RecipeNote& n, std::vector<float>& out) {
 
 }  // namespace
 
+// Boots read these samples from the sound cache: a change to what this renders must
+// bump SoundCache::kSynthVersion.
 std::vector<float> RenderRecipe(const SoundRecipe& recipe) {
   std::vector<float> out(size_t(std::llround(recipe.Length() * Rate)), 0.0f);
   for (const RecipeNote& n : recipe.notes) RenderNote(n, out);

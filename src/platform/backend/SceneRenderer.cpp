@@ -28,6 +28,10 @@ glm::mat3 NormalMatrix(const Mat4& model) { return glm::transpose(glm::inverse(g
 
 Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// An outline of no width would still draw the mesh's back faces in its colour where the
+// mesh is open, so it draws nothing at all.
+bool OutlineShows(const MeshOutline& o) { return o.IsActiveAndEnabled() && o.width > 0; }
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures)
@@ -182,7 +186,7 @@ void SceneRenderer::DrawOutlines(Engine& engine, const Camera& camera, glm::ivec
   outline_.Set("uViewport", Vec2(viewport));
   gl::CullFace(GL_FRONT);
   for (MeshOutline* o : outlines) {
-    if (!o->IsActiveAndEnabled()) continue;
+    if (!OutlineShows(*o)) continue;
     outline_.Set("uWidth", o->width);
     outline_.Set("uColor", ToVec4(o->color));
     for (Renderer* r : o->object()->GetComponentsInChildren<Renderer>()) {

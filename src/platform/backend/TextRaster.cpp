@@ -47,7 +47,6 @@ TextRaster::TextRaster(const std::string& fontDir) {
     if (!std::filesystem::exists(p))
       throw BackendError("the font " + p + " is missing: install DejaVu Sans (Debian package fonts-dejavu-core)");
   if (TTF_Init() != 0) throw BackendError(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
-  atlas_ = MakeAtlas(kFirstAtlasSize);
 }
 
 TextRaster::~TextRaster() {
@@ -146,6 +145,7 @@ const TextImage& TextRaster::Get(const TextRequest& request) {
 }
 
 bool TextRaster::Allocate(glm::ivec2 size, glm::ivec2& at) {
+  if (!atlas_.id) atlas_ = MakeAtlas(kFirstAtlasSize);
   const int atlas = atlas_.width;
   if (size.x > atlas || size.y > atlas) return false;
   // The first shelf tall enough (but not far too tall) with room left; else a new one.
@@ -178,7 +178,7 @@ bool TextRaster::Place(Entry& entry, glm::ivec2 size) {
   }
   // Full: keep what this frame and the last used, packed afresh, in a larger atlas when
   // even that is too much.
-  for (int atlas = atlas_.width; atlas <= kLargestAtlasSize; atlas *= 2) {
+  for (int atlas = std::max(atlas_.width, kFirstAtlasSize); atlas <= kLargestAtlasSize; atlas *= 2) {
     Repack(atlas);
     if (Allocate(size, entry.at)) {
       Upload(entry);

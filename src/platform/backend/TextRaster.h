@@ -47,11 +47,14 @@ class TextRaster {
   TextRaster(const TextRaster&) = delete;
   TextRaster& operator=(const TextRaster&) = delete;
 
-  // White text with alpha coverage, to be tinted.
+  // White text with alpha coverage, to be tinted. Needs the GL context (the atlas is
+  // made on first use); measuring does not.
   const TextImage& Get(const TextRequest& request);
   GLuint atlas() const { return atlas_.id; }
   // Counts the times the atlas was packed afresh: images got earlier are then stale.
   int packings() const { return packings_; }
+  // The size in pixels the text takes when drawn.
+  glm::ivec2 Measure(const TextRequest& request);
   // The largest size from `maxSize` down to `minSize` at which the text fits `box`.
   int FitSize(TextRequest request, int minSize, int maxSize, Vec2 box);
   // Forgets texts not asked for in the last kKeepFrames frames, so a text that changes
@@ -68,7 +71,6 @@ class TextRaster {
     int lastUsed = 0;
   };
   TTF_Font* Font(bool bold, int pixelSize);
-  glm::ivec2 Measure(const TextRequest& request);
   // Finds room for a cell of `size`, packing the atlas afresh (and growing it) when full.
   bool Place(Entry& entry, glm::ivec2 size);
   bool Allocate(glm::ivec2 size, glm::ivec2& at);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace cr {
@@ -52,3 +53,11 @@ class Trackable {
 };
 
 }  // namespace cr
+
+// So handles can key the look-ups by owner (a component's routines and calls).
+template <>
+struct std::hash<cr::Handle> {
+  size_t operator()(const cr::Handle& h) const noexcept {
+    return std::hash<uint64_t>{}((uint64_t(h.generation) << 32) | h.index);
+  }
+};

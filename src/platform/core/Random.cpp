@@ -1,5 +1,6 @@
 #include "platform/core/Random.h"
 
+#include <chrono>
 #include <random>
 
 namespace cr {
@@ -11,6 +12,14 @@ std::mt19937_64& Engine() {
 }  // namespace
 
 void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+
+uint64_t Random::FreshSeed() {
+  // random_device may be a fixed sequence on some systems; the clock still tells runs apart.
+  std::random_device device;
+  const uint64_t entropy = (uint64_t(device()) << 32) ^ device();
+  const uint64_t now = uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  return entropy ^ (now * 0x9e3779b97f4a7c15ull);
+}
 
 float Random::Range(float min, float max) {
   if (max <= min) return min;

@@ -56,6 +56,7 @@ class Input : public EngineSystem {
   static void ClearQueue();
 
   void OnPhase(FramePhase phase, Engine& engine) override;
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
   int Order() const override { return kOrder; }
 
  private:

@@ -19,6 +19,13 @@ std::vector<EngineSystemFactory>& EngineSystemFactories() {
 
 Engine* Engine::Current() { return gCurrent; }
 
+size_t Engine::SystemIndex(std::type_index type) {
+  const auto& factories = EngineSystemFactories();
+  for (size_t i = 0; i < factories.size(); ++i)
+    if (factories[i].type == type) return i;
+  return size_t(-1);
+}
+
 Engine& Engine::Get() {
   if (!gCurrent) throw std::logic_error("no engine is running");
   return *gCurrent;
@@ -34,6 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(tim
   for (auto& [type, sys] : systems_) ordered_.push_back(sys.get());
   std::stable_sort(ordered_.begin(), ordered_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  for (int p = 0; p <= int(FramePhase::Cleanup); ++p)
+    for (EngineSystem* s : ordered_)
+      if (s->RunsIn(FramePhase(p))) byPhase_[p].push_back(s);
 }
 
 Engine::~Engine() {
@@ -41,6 +51,7 @@ Engine::~Engine() {
   world_->DestroyAllNow();
   systems_.clear();
   ordered_.clear();
+  for (auto& list : byPhase_) list.clear();
   scenes_.reset();
   world_.reset();
   gCurrent = previous_;
@@ -48,7 +59,7 @@ Engine::~Engine() {
 
 void Engine::RunPhase(FramePhase p) {
   phase_ = p;
-  for (EngineSystem* s : ordered_) s->OnPhase(p, *this);
+  for (EngineSystem* s : byPhase_[int(p)]) s->OnPhase(p, *this);
 }
 
 void Engine::Step(double dt) {

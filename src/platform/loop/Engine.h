@@ -38,6 +38,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void OnPhase(FramePhase, Engine&) {}
+  // The phases OnPhase does anything in; asked once, when the engine is made, so a
+  // frame calls each system only where it has work.
+  virtual bool RunsIn(FramePhase) const { return true; }
   // Before the objects of a scene are unloaded, and after a new scene was awakened.
   virtual void OnSceneUnloading(int /*sceneId*/) {}
   virtual void OnQuit() {}
@@ -63,8 +66,8 @@ struct EngineSystemRegistrar {
   static const ::cr::EngineSystemRegistrar<T> CR_ENGINE_SYSTEM_CAT(crSystem_, __LINE__)
 
 struct EngineConfig {
-  std::string assetsDir;        // root of scenes, templates and other assets
-  double fixedDeltaTime = 0;    // > 0: every frame is this long (headless runs, tests)
+  std::string assetsDir;      // root of scenes, templates and other assets
+  double fixedDeltaTime = 0;  // > 0: every frame is this long (headless runs, tests)
   bool headless = true;
 };
 
@@ -98,14 +101,17 @@ class Engine {
 
   template <class T>
   T* System() const {
-    for (auto& [type, sys] : systems_)
-      if (type == typeid(T)) return static_cast<T*>(sys.get());
-    return nullptr;
+    // Every engine makes its systems from the one factory list, in its order, so T's
+    // place is found once (comparing type_index compares the types' names).
+    static const size_t index = SystemIndex(typeid(T));
+    return index < systems_.size() ? static_cast<T*>(systems_[index].second.get()) : nullptr;
   }
   void NotifySceneUnloading(int sceneId);
 
  private:
   void RunPhase(FramePhase p);
+  // The place of `type` in EngineSystemFactories(), or past its end.
+  static size_t SystemIndex(std::type_index type);
 
   EngineConfig config_;
   TimeState time_;
@@ -114,6 +120,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   std::vector<EngineSystem*> ordered_;
+  std::vector<EngineSystem*> byPhase_[int(FramePhase::Cleanup) + 1];  // ordered_, for each phase
   FramePhase phase_ = FramePhase::Cleanup;
   bool quitRequested_ = false;
   bool quit_ = false;

@@ -11,6 +11,13 @@ namespace {
 // A wait that ends "at" its time must not be a frame late through rounding of the
 // summed frame times, nor through a delay given as a float (0.1f).
 constexpr double kTimeEpsilon = 1e-6;
+
+void EraseId(std::unordered_map<Handle, std::vector<uint64_t>>& byOwner, Handle owner, uint64_t id) {
+  auto it = byOwner.find(owner);
+  if (it == byOwner.end()) return;
+  std::erase(it->second, id);
+  if (it->second.empty()) byOwner.erase(it);
+}
 }  // namespace
 
 Scheduler::~Scheduler() {
@@ -23,7 +30,9 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
   auto h = routine.Release();
   const uint64_t id = ++nextRecord_;
   h.promise().record = id;
-  records_[id] = Record{owner ? owner->handle() : Handle{}, h};
+  const Handle ownerHandle = owner ? owner->handle() : Handle{};
+  records_[id] = Record{ownerHandle, h};
+  routinesOf_[ownerHandle].push_back(id);
   Resume(id, h);
   if (records_.count(id)) return {id};
   return {};
@@ -48,11 +57,10 @@ void Scheduler::Destroy(uint64_t record) {
   auto it = records_.find(record);
   if (it == records_.end()) return;
   auto root = it->second.root;
+  const Handle owner = it->second.owner;
   records_.erase(it);
-  for (auto& e : queue_)
-    if (e.record == record) e.done = true;
-  for (auto& e : endOfFrame_)
-    if (e.record == record) e.done = true;
+  EraseId(routinesOf_, owner, record);
+  ++stale_;
   // Destroying the root frame destroys the child routines it awaits.
   if (root) root.destroy();
 }
@@ -61,18 +69,13 @@ void Scheduler::Stop(RoutineHandle handle) {
   auto it = records_.find(handle.id);
   if (it == records_.end()) return;
   it->second.stopped = true;
-  for (auto& e : queue_)
-    if (e.record == handle.id) e.done = true;
-  for (auto& e : endOfFrame_)
-    if (e.record == handle.id) e.done = true;
   Finish(handle.id);
 }
 
 void Scheduler::StopAllOf(Handle owner) {
-  std::vector<uint64_t> ids;
-  for (auto& [id, r] : records_)
-    if (r.owner == owner) ids.push_back(id);
-  std::sort(ids.begin(), ids.end());
+  auto it = routinesOf_.find(owner);
+  if (it == routinesOf_.end()) return;
+  const std::vector<uint64_t> ids = it->second;  // stopping edits the list
   for (uint64_t id : ids) Stop({id});
 }
 
@@ -92,14 +95,14 @@ Scheduler::Entry Scheduler::NewEntry(Entry::Kind kind, double due) {
 
 void Scheduler::WaitTime(std::coroutine_handle<> h, double seconds) {
   Entry e = NewEntry(Entry::Resume, time_.time + seconds);
-  e.record = CurrentRecord();
+  e.id = CurrentRecord();
   e.handle = h;
   queue_.push_back(std::move(e));
 }
 
 void Scheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> condition) {
   Entry e = NewEntry(Entry::Condition, 0);
-  e.record = CurrentRecord();
+  e.id = CurrentRecord();
   e.handle = h;
   e.condition = std::move(condition);
   queue_.push_back(std::move(e));
@@ -107,43 +110,66 @@ void Scheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> c
 
 void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) {
   Entry e = NewEntry(Entry::Resume, 0);
-  e.record = CurrentRecord();
+  e.id = CurrentRecord();
   e.handle = h;
   endOfFrame_.push_back(std::move(e));
 }
 
 void Scheduler::CallLater(Component* owner, std::string method, double delay) {
   Entry e = NewEntry(Entry::Call, time_.time + delay);
-  e.owner = owner->handle();
-  e.method = std::move(method);
+  e.id = ++nextRecord_;
+  calls_[e.id] = PendingCall{owner->handle(), std::move(method)};
+  callsOf_[owner->handle()].push_back(e.id);
   queue_.push_back(std::move(e));
 }
 
+void Scheduler::ForgetCall(uint64_t call) {
+  auto it = calls_.find(call);
+  if (it == calls_.end()) return;
+  EraseId(callsOf_, it->second.owner, call);
+  calls_.erase(it);
+  ++stale_;
+}
+
 void Scheduler::CancelCalls(Handle owner, const std::string& method) {
-  for (auto& e : queue_)
-    if (e.kind == Entry::Call && e.owner == owner && (method.empty() || e.method == method)) e.done = true;
+  auto it = callsOf_.find(owner);
+  if (it == callsOf_.end()) return;
+  const std::vector<uint64_t> ids = it->second;  // forgetting edits the list
+  for (uint64_t id : ids)
+    if (method.empty() || calls_.at(id).method == method) ForgetCall(id);
 }
 
 bool Scheduler::IsCallPending(Handle owner, const std::string& method) const {
-  return std::any_of(queue_.begin(), queue_.end(), [&](const Entry& e) {
-    return !e.done && e.kind == Entry::Call && e.owner == owner && (method.empty() || e.method == method);
-  });
+  auto it = callsOf_.find(owner);
+  if (it == callsOf_.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [&](uint64_t id) { return method.empty() || calls_.at(id).method == method; });
+}
+
+bool Scheduler::Live(const Entry& e) const {
+  if (e.kind == Entry::Call) return calls_.count(e.id) != 0;
+  auto it = records_.find(e.id);
+  return it != records_.end() && !it->second.stopped;
 }
 
 bool Scheduler::Due(const Entry& e) const {
   if (e.beginFrame >= time_.frameCount) return false;  // never in the frame it began
-  if (e.kind == Entry::Condition) return e.condition();
-  return time_.time + kTimeEpsilon >= e.due;
+  if (e.kind == Entry::Condition) return Live(e) && e.condition();
+  return time_.time + kTimeEpsilon >= e.due && Live(e);
 }
 
-void Scheduler::InvokeCall(const Entry& e) {
-  auto* c = static_cast<Component*>(HandleTable::Resolve(e.owner));
+void Scheduler::InvokeCall(uint64_t call) {
+  auto it = calls_.find(call);
+  if (it == calls_.end()) return;
+  const PendingCall pending = std::move(it->second);
+  ForgetCall(call);  // no longer pending while it runs
+  auto* c = static_cast<Component*>(HandleTable::Resolve(pending.owner));
   if (!c) return;  // its object is gone
   const TypeInfo* type = c->Type();
-  const MethodInfo* m = type ? type->FindMethod(e.method) : nullptr;
+  const MethodInfo* m = type ? type->FindMethod(pending.method) : nullptr;
   if (!m) {
     Log::Error("CallLater: " + (type ? type->name : std::string("unregistered type")) + " has no method \"" +
-               e.method + "\"");
+               pending.method + "\"");
     return;
   }
   m->Invoke(c, {});
@@ -152,28 +178,40 @@ void Scheduler::InvokeCall(const Entry& e) {
 void Scheduler::RunDue() {
   // Entries queued while this runs began in this frame, so they are never due now.
   const size_t n = queue_.size();
+  const uint64_t frame = time_.frameCount;
+  const double now = time_.time + kTimeEpsilon;
   for (size_t i = 0; i < n; ++i) {
-    if (queue_[i].done || !Due(queue_[i])) continue;
+    // Most entries wait for a later time: that is told without a call.
+    const Entry& e = queue_[i];
+    if (e.done || e.beginFrame >= frame || (e.kind != Entry::Condition && now < e.due)) continue;
+    if (!Due(e)) continue;
     queue_[i].done = true;
-    if (queue_[i].kind == Entry::Call) {
-      Entry e = queue_[i];
-      InvokeCall(e);
-    } else {
-      const uint64_t record = queue_[i].record;
-      auto h = queue_[i].handle;
-      if (records_.count(record)) Resume(record, h);
-    }
+    const uint64_t id = queue_[i].id;
+    if (queue_[i].kind == Entry::Call)
+      InvokeCall(id);
+    else
+      Resume(id, queue_[i].handle);
   }
-  std::erase_if(queue_, [](const Entry& e) { return e.done; });
+  Sweep();
+}
+
+// Drops what ran, and every so often what was stopped or cancelled: often enough that
+// the queue stays within twice its live entries, seldom enough that each stop costs
+// about one look-up.
+void Scheduler::Sweep() {
+  if (stale_ * 2 < queue_.size()) {
+    std::erase_if(queue_, [](const Entry& e) { return e.done; });
+    return;
+  }
+  std::erase_if(queue_, [this](const Entry& e) { return e.done || !Live(e); });
+  stale_ = 0;
 }
 
 void Scheduler::RunEndOfFrame() {
   std::vector<Entry> now;
   now.swap(endOfFrame_);
-  for (auto& e : now) {
-    if (e.done) continue;
-    if (records_.count(e.record)) Resume(e.record, e.handle);
-  }
+  for (auto& e : now)
+    if (!e.done && Live(e)) Resume(e.id, e.handle);
 }
 
 }  // namespace cr

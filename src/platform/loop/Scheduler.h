@@ -52,30 +52,44 @@ class Scheduler {
     std::coroutine_handle<> root;
     bool stopped = false;
   };
+  struct PendingCall {
+    Handle owner;
+    std::string method;
+  };
+  // A wait or a delayed call in the queue. Stopping a routine or cancelling a call does
+  // not look for its entry: an entry whose routine or call is gone is skipped when it
+  // comes up and swept out once such entries are many (see RunDue).
   struct Entry {
     enum Kind { Resume, Condition, Call } kind = Resume;
     uint64_t seq = 0;
     uint64_t beginFrame = 0;
     double due = 0;
-    uint64_t record = 0;          // Resume, Condition
+    uint64_t id = 0;  // the record (Resume, Condition) or the call
     std::coroutine_handle<> handle;
     std::function<bool()> condition;
-    Handle owner;                 // Call
-    std::string method;
     bool done = false;
   };
   void Resume(uint64_t record, std::coroutine_handle<> h);
   void Finish(uint64_t record);
   void Destroy(uint64_t record);
+  bool Live(const Entry& e) const;
   bool Due(const Entry& e) const;
   Entry NewEntry(Entry::Kind kind, double due);
-  void InvokeCall(const Entry& e);
+  void InvokeCall(uint64_t call);
+  void ForgetCall(uint64_t call);
+  void Sweep();
 
   const TimeState& time_;
   std::unordered_map<uint64_t, Record> records_;
+  std::unordered_map<uint64_t, PendingCall> calls_;
+  // Each owner's routines and pending calls, oldest first, so tearing down a component
+  // touches only its own.
+  std::unordered_map<Handle, std::vector<uint64_t>> routinesOf_;
+  std::unordered_map<Handle, std::vector<uint64_t>> callsOf_;
   std::vector<Entry> queue_;
   std::vector<Entry> endOfFrame_;
   std::vector<uint64_t> running_;
+  size_t stale_ = 0;  // entries left behind by stopped routines and cancelled calls
   uint64_t nextRecord_ = 0;
   uint64_t nextSeq_ = 0;
 };

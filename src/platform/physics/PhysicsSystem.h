@@ -20,6 +20,7 @@ class PhysicsSystem : public EngineSystem {
 
   int Order() const override { return SimulateOrder; }
   void OnPhase(FramePhase phase, Engine& e) override;
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Simulate; }
 };
 
 }  // namespace cr

@@ -40,6 +40,7 @@ std::shared_ptr<const Mesh> BuildMesh(const MeshShape& shape);
 // Built meshes by shape, shared by every renderer of the engine that asks for the same one.
 class MeshCache : public EngineSystem {
  public:
+  bool RunsIn(FramePhase) const override { return false; }
   std::shared_ptr<const Mesh> Get(const MeshShape& shape);
   size_t size() const { return entries_.size(); }
 

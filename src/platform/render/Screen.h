@@ -22,6 +22,7 @@ class ScreenSystem : public EngineSystem {
  public:
   int width = Screen::DefaultWidth;
   int height = Screen::DefaultHeight;
+  bool RunsIn(FramePhase) const override { return false; }
 };
 
 }  // namespace cr

@@ -56,6 +56,7 @@ class SimulateSystem : public EngineSystem {
  public:
   TrackedSet<T> components;
   int Order() const override { return OrderInFrame; }
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Simulate; }
   void OnPhase(FramePhase phase, Engine& e) override {
     if (phase != FramePhase::Simulate) return;
     const TimeState& time = e.time();

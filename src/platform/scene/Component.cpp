@@ -18,10 +18,6 @@ void Component::SetEnabled(bool enabled) {
     object_->world_->DisableComponent(this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && object_ && !object_->dead_ && object_->IsActiveInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_ || object_->dead_ || !object_->IsActiveInHierarchy()) {
     Log::Error("a routine cannot start on \"" + (object_ ? object_->Path() : std::string("?")) +

@@ -41,7 +41,7 @@ class Component : public Trackable {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;  // defined in Object.h
   bool HasStarted() const { return started_; }
 
   template <class T>
@@ -58,19 +58,24 @@ class Component : public Trackable {
   void CancelCalls(std::string_view method = {});
   bool IsCallPending(std::string_view method) const;
 
-  // The registered type of this component (nullptr when not registered).
-  const TypeInfo* Type() const;
+  // The registered type of this component (nullptr when not registered), looked up
+  // once: type tests on every GetComponent use it.
+  const TypeInfo* Type() const { return typeKnown_ ? type_ : ResolveType(); }
 
  private:
   friend class Object;
   friend class World;
+  const TypeInfo* ResolveType() const;
   Object* object_ = nullptr;
+  mutable const TypeInfo* type_ = nullptr;
+  mutable bool typeKnown_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool removing_ = false;
-  size_t orderIndex_ = size_t(-1);  // place in the world's update order
+  size_t orderIndex_ = size_t(-1);   // place in the world's creation order
+  size_t updateIndex_ = size_t(-1);  // place in the world's update order
 };
 
 }  // namespace cr

@@ -14,16 +14,19 @@ Object::Object(std::string name) : name_(std::move(name)) {
 
 Object::~Object() = default;
 
-bool Object::IsActiveInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->object()->activeSelf_) return false;
-  return true;
+void Object::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_->parent();
+  const bool now = activeSelf_ && (!parent || parent->object()->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // then nothing below changes either
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_->children()) child->object()->RefreshActiveInHierarchy();
 }
 
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = IsActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (live_ && world_) world_->OnActiveChanged(this, was);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/scene/ComponentCast.h"
 
 namespace cr {
 
@@ -26,7 +27,9 @@ class Object : public Trackable {
   void SetLayer(int layer) { layer_ = layer; }
 
   bool IsActiveSelf() const { return activeSelf_; }
-  bool IsActiveInHierarchy() const;
+  // Kept up to date as objects are (de)activated and re-parented: every component asks
+  // for it every frame.
+  bool IsActiveInHierarchy() const { return activeInHierarchy_; }
   // Deactivating calls OnDisable on the enabled components below and stops their
   // routines; activating creates (OnCreate) components that never were, then OnEnable.
   void SetActive(bool active);
@@ -48,15 +51,20 @@ class Object : public Trackable {
   // First component of type T (or derived from it), or nullptr.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_base_of_v<T, Transform>) {
+      return transform_;  // always the first component
+    } else {
+      for (size_t i = 1; i < components_.size(); ++i)  // past the Transform, never a T
+        if (auto* t = ComponentCast<T>(components_[i].get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if constexpr (std::is_base_of_v<T, Transform>) out.push_back(transform_);
+    for (size_t i = 1; i < components_.size(); ++i)
+      if (auto* t = ComponentCast<T>(components_[i].get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -85,10 +93,13 @@ class Object : public Trackable {
   friend class Transform;
   friend struct ObjectTree;
   void Attach(std::unique_ptr<Component> c);
+  // Sets activeInHierarchy_ here and below from activeSelf_ and the parent's.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool live_ = false;  // owned by a world
   bool dead_ = false;  // destroyed; freed at the end of the flush
@@ -126,6 +137,10 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && object_ && !object_->dead_ && object_->IsActiveInHierarchy();
 }
 
 }  // namespace cr

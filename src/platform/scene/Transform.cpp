@@ -41,6 +41,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  o->RefreshActiveInHierarchy();
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);

@@ -19,6 +19,8 @@ TypeInfo& TypeRegistry::Add(const std::string& name, std::type_index type) {
   TypeInfo* raw = info.get();
   byName_[name] = std::move(info);
   byType_[type] = raw;
+  // A base may come after the types that derive from it.
+  ForgetChains();
   return *raw;
 }
 
@@ -42,6 +44,10 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
   auto it = enums_.find(type);
   return it == enums_.end() ? nullptr : it->second.get();
+}
+
+void TypeRegistry::ForgetChains() {
+  for (auto& [n, t] : byName_) t->chain_.clear();
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
@@ -74,10 +80,10 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) con
   for (auto& f : fields) fn(f);
 }
 
-bool TypeInfo::IsA(const TypeInfo* other) const {
-  for (const TypeInfo* t = this; t; t = t->base())
-    if (t == other) return true;
-  return false;
+void TypeInfo::BuildChain() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->base()) chain.insert(chain.begin(), t);
+  chain_ = std::move(chain);
 }
 
 const std::string* EnumInfo::NameOf(int v) const {
@@ -93,6 +99,7 @@ const int* EnumInfo::ValueOf(const std::string& n) const {
 }
 
 const TypeInfo* FindTypeInfo(std::type_index type) { return TypeRegistry::Get().Find(type); }
+bool TypeIsA(const TypeInfo* type, const TypeInfo* base) { return type->IsA(base); }
 const EnumInfo* FindEnumInfo(std::type_index type) { return TypeRegistry::Get().FindEnum(type); }
 std::string TypeNameOf(std::type_index type) {
   if (auto* t = TypeRegistry::Get().Find(type)) return t->name;
@@ -100,7 +107,11 @@ std::string TypeNameOf(std::type_index type) {
   return type.name();
 }
 
-const TypeInfo* Component::Type() const { return TypeRegistry::Get().Find(typeid(*this)); }
+const TypeInfo* Component::ResolveType() const {
+  type_ = TypeRegistry::Get().Find(typeid(*this));
+  typeKnown_ = true;
+  return type_;
+}
 
 CR_REGISTER_TYPES(Component) {
   RegisterRecord<Component>("Component")

@@ -48,6 +48,11 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::function<std::unique_ptr<Component>()> createComponent;  // components only
+  // The C++ test behind IsA (a dynamic_cast), kept to check that the declared bases
+  // match the classes; components only.
+  bool (*isInstance)(const Component*) = nullptr;
+  // Overrides Component::Update (components only): the frame calls only those that do.
+  bool updates = true;
 
   const TypeInfo* base() const;
   bool IsComponent() const { return bool(createComponent) || name == "Component"; }
@@ -56,7 +61,23 @@ struct TypeInfo {
   const MethodInfo* FindMethod(const std::string& method) const;
   // Base fields first.
   void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
-  bool IsA(const TypeInfo* other) const;
+  // This type or one of its bases is `other`: a look-up in the chain of bases, which
+  // runs where a dynamic_cast would on every GetComponent.
+  bool IsA(const TypeInfo* other) const {
+    const auto& mine = Chain();
+    const size_t depth = other->Chain().size() - 1;
+    return depth < mine.size() && mine[depth] == other;
+  }
+  // The root base first, this type last.
+  const std::vector<const TypeInfo*>& Chain() const {
+    if (chain_.empty()) BuildChain();
+    return chain_;
+  }
+
+ private:
+  friend class TypeRegistry;
+  void BuildChain() const;
+  mutable std::vector<const TypeInfo*> chain_;
 };
 
 struct EnumInfo {
@@ -75,6 +96,8 @@ class TypeRegistry {
   const TypeInfo* Find(std::type_index type) const;
   const EnumInfo* FindEnum(std::type_index type) const;
   std::vector<const TypeInfo*> All() const;
+  // After a type's base changed: the chains of bases are built again on use.
+  void ForgetChains();
 
  private:
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
@@ -102,6 +125,7 @@ class TypeBuilder {
   TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, T>);
     info_.baseType = typeid(B);
+    TypeRegistry::Get().ForgetChains();
     return *this;
   }
 
@@ -171,6 +195,9 @@ TypeBuilder<T> RegisterComponent(const std::string& name) {
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
   info.baseType = typeid(Component);
+  info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+  // &T::Update names Component::Update itself unless T or a base between declares one.
+  info.updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   return TypeBuilder<T>(info);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/loop/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace cr {
 namespace {
@@ -21,11 +22,8 @@ void World::Register(Object* o, int sceneId) {
   o->world_ = this;
   o->live_ = true;
   o->sceneId_ = sceneId;
-  for (auto& c : o->components_) {
-    if (c.get() == o->transform_) continue;
-    c->orderIndex_ = order_.size();
-    order_.push_back(c.get());
-  }
+  for (auto& c : o->components_)
+    if (c.get() != o->transform_) AddToOrder(c.get());
   ++componentsVersion_;
 }
 
@@ -77,8 +75,7 @@ void World::Awaken(const std::vector<Object*>& roots) {
 
 void World::OnComponentAttached(Component* c) {
   Object* o = c->object();
-  c->orderIndex_ = order_.size();
-  order_.push_back(c);
+  AddToOrder(c);
   ++componentsVersion_;
   if (!o->IsActiveInHierarchy() || o->dead_) return;
   c->created_ = true;
@@ -162,10 +159,20 @@ void World::RunStarts() {
   }
 }
 
+void World::AddToOrder(Component* c) {
+  c->orderIndex_ = order_.size();
+  order_.push_back(c);
+  // Most components have no Update of their own; the frame need not visit them.
+  const TypeInfo* type = c->Type();
+  if (type && !type->updates) return;
+  c->updateIndex_ = updaters_.size();
+  updaters_.push_back(c);
+}
+
 void World::RunUpdates() {
-  const size_t n = order_.size();
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
+    Component* c = updaters_[i];
     if (!c || !c->started_ || c->removing_ || !c->IsActiveAndEnabled()) continue;
     c->Update();
   }
@@ -192,6 +199,8 @@ void World::Retire(Component* c) {
     order_[c->orderIndex_] = nullptr;
     ++holes_;
   }
+  if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+    updaters_[c->updateIndex_] = nullptr;
   ++componentsVersion_;
 }
 
@@ -231,6 +240,7 @@ void World::DestroyNow(Object* root) {
   }
   if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
   root->transform().parent_ = nullptr;
+  root->RefreshActiveInHierarchy();
   destroyedAny_ = true;
 }
 
@@ -256,6 +266,8 @@ void World::Compact() {
   if (holes_ > 64 && holes_ * 2 > order_.size()) {
     std::erase(order_, nullptr);
     for (size_t i = 0; i < order_.size(); ++i) order_[i]->orderIndex_ = i;
+    std::erase(updaters_, nullptr);
+    for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
     holes_ = 0;
     ++componentsVersion_;
   }

@@ -86,12 +86,12 @@ class World {
   // type run every frame, and a cast for every component of the world is costly.
   template <class T>
   const std::vector<Component*>& OfType() const {
-    TypeCache& cache = typeCache_[typeid(T)];
+    TypeCache& cache = typeCache_[&kTypeKey<T>];
     if (cache.version != componentsVersion_) {
       cache.version = componentsVersion_;
       cache.components.clear();
       for (Component* c : order_)
-        if (c && dynamic_cast<T*>(c)) cache.components.push_back(c);
+        if (c && ComponentCast<T>(c)) cache.components.push_back(c);
     }
     return cache.components;
   }
@@ -106,10 +106,15 @@ class World {
     uint64_t version = ~uint64_t(0);
     std::vector<Component*> components;
   };
-  mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+  // Keyed by an address that is unique to each type: hashing a type_index hashes and
+  // compares the type's name.
+  template <class T>
+  static constexpr char kTypeKey = 0;
+  mutable std::unordered_map<const void*, TypeCache> typeCache_;
   uint64_t componentsVersion_ = 0;
 
   void Register(Object* o, int sceneId);
+  void AddToOrder(Component* c);
   void CreateAndEnable(Object* o);
   void ActivateTree(Object* o);
   void DeactivateTree(Object* o);
@@ -120,7 +125,8 @@ class World {
 
   Engine* engine_;
   std::vector<std::unique_ptr<Object>> owned_;
-  std::vector<Component*> order_;
+  std::vector<Component*> order_;     // every component, in creation order
+  std::vector<Component*> updaters_;  // those of them with an Update, in that order
   std::vector<Handle> unstarted_;
   std::vector<Handle> destroyQueue_;
   std::vector<Handle> componentDestroyQueue_;

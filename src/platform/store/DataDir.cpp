@@ -84,4 +84,10 @@ fs::path DataDir::Ensure() {
 
 fs::path DataDir::File(std::string_view name) { return Ensure() / fs::path(name); }
 
+std::optional<fs::path> DataDir::CacheFolder() {
+  if (auto xdg = AbsoluteFromEnv("XDG_CACHE_HOME")) return *xdg / kFolderName;
+  if (auto home = HomeFolder()) return *home / ".cache" / kFolderName;
+  return std::nullopt;
+}
+
 }  // namespace cr

@@ -1,8 +1,10 @@
 // Where the game keeps its own files (prefs, analytics): the --data-dir override, else
-// $XDG_DATA_HOME/cellrally, else ~/.local/share/cellrally.
+// $XDG_DATA_HOME/cellrally, else ~/.local/share/cellrally. Files it can make again go to
+// the cache folder.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +39,10 @@ class DataDir {
   static std::filesystem::path Ensure();
   // A file in the folder (the folder is created; the file is not).
   static std::filesystem::path File(std::string_view name);
+
+  // $XDG_CACHE_HOME/cellrally, else ~/.cache/cellrally (not created); nothing when
+  // there is no home folder.
+  static std::optional<std::filesystem::path> CacheFolder();
 };
 
 }  // namespace cr

@@ -19,6 +19,7 @@ class TweenManager : public EngineSystem {
   ~TweenManager() override;
 
   void OnPhase(FramePhase phase, Engine& engine) override;
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Simulate; }
   void OnQuit() override;
   int Order() const override { return -100; }
 

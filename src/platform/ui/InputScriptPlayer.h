@@ -36,6 +36,7 @@ class InputScriptPlayer : public EngineSystem {
   bool logSteps = false;  // an info line per step
 
   void OnPhase(FramePhase phase, Engine& engine) override;
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
   int Order() const override { return kOrder; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -72,17 +73,11 @@ RectTransform::Frame RootFrame(const Canvas& canvas) {
   return canvas.IsWorldSpace() ? WorldFrame(canvas) : ScreenFrame(canvas.ScaleFactor());
 }
 
-bool IsRootCanvas(const Canvas* c) { return c && c->enabled() && c->IsRoot(); }
-
-// The frame the element on `o` is laid out in: that of the nearest ancestor that is a
-// canvas or has a RectTransform.
-RectTransform::Frame ParentFrameOf(const Object* o) {
-  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
-    const Object* p = t->object();
-    if (IsRootCanvas(p->GetComponent<Canvas>()) || p->GetComponent<RectTransform>())
-      return RectTransform::ChildFrameOf(p);
-  }
-  return ScreenFrame(1);
+// The whole screen (or a world-space canvas's plane), when `o` holds a root canvas.
+std::optional<RectTransform::Frame> RootCanvasFrame(const Object* o) {
+  auto* canvas = o->GetComponent<Canvas>();
+  if (!canvas || !canvas->enabled() || !canvas->IsRoot()) return std::nullopt;
+  return RootFrame(*canvas);
 }
 
 }  // namespace
@@ -115,14 +110,24 @@ UiRect RectTransform::Frame::Placed(UiPlacement& placement) const {
   return {offset + s * rect.min, offset + s * rect.max};
 }
 
+RectTransform::Frame RectTransform::ParentFrameOf(const Object* o) {
+  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
+    const Object* p = t->object();
+    if (auto* rt = p->GetComponent<RectTransform>()) return rt->ComputeFrame();
+    if (auto f = RootCanvasFrame(p)) return *f;
+  }
+  return ScreenFrame(1);
+}
+
 RectTransform::Frame RectTransform::ChildFrameOf(const Object* o) {
-  if (auto* canvas = o->GetComponent<Canvas>(); IsRootCanvas(canvas)) return RootFrame(*canvas);
+  // ComputeFrame answers for a canvas that has a RectTransform too.
   if (auto* rt = o->GetComponent<RectTransform>()) return rt->ComputeFrame();
+  if (auto f = RootCanvasFrame(o)) return *f;
   return ParentFrameOf(o);
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-  if (auto* canvas = object()->GetComponent<Canvas>(); IsRootCanvas(canvas)) return RootFrame(*canvas);
+  if (auto f = RootCanvasFrame(object())) return *f;
   return ComputeFrame(ParentFrameOf(object()));
 }
 
@@ -185,7 +190,8 @@ CR_REGISTER_TYPES(RectTransform) {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("allowOverlap", &RectTransform::allowOverlap);
 }
 
 }  // namespace cr

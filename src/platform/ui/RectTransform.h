@@ -26,6 +26,9 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // Authored where an element shares its place with another on purpose (two buttons of
+  // which one shows at a time): the layout check of the shipped screens lets it overlap.
+  bool allowOverlap = false;
 
   // Where the element is on the screen, in pixels, from its parents' rects up to its
   // canvas, the canvas scale and the local scales on the way; for a turned element, the
@@ -72,6 +75,9 @@ class RectTransform : public Component {
   Frame ComputeFrame(const Frame& parent) const;
   // The frame children of `o` are laid out in (o's own, or the screen for a canvas).
   static Frame ChildFrameOf(const Object* o);
+  // The frame the element on `o` is laid out in: that of the nearest ancestor that is a
+  // canvas or has a RectTransform, else the screen.
+  static Frame ParentFrameOf(const Object* o);
 };
 
 }  // namespace cr

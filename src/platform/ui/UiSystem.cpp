@@ -66,8 +66,12 @@ std::optional<UiHit> UiSystem::HitTest(Vec2 pixel) {
 }
 
 void UiSystem::UpdateLayout() {
-  for (Canvas* c : Engine::Get().world().FindComponents<Canvas>())
-    if (c->enabled() && c->IsRoot()) VerticalLayoutGroup::RebuildAll(c->object());
+  // The groups under a root canvas (groups of different canvases do not touch each
+  // other's rects, so one pass over them all lays out each canvas as RebuildAll would).
+  std::vector<VerticalLayoutGroup*> groups;
+  for (VerticalLayoutGroup* g : Engine::Get().world().FindComponents<VerticalLayoutGroup>())
+    if (Canvas::RootOf(g->object())) groups.push_back(g);
+  VerticalLayoutGroup::RebuildChanged(std::move(groups));
 }
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() {

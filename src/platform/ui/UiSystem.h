@@ -60,6 +60,7 @@ class UiSystem : public EngineSystem {
   float dragThreshold = 12;           // screen pixels
 
   void OnPhase(FramePhase phase, Engine& engine) override;
+  bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
   int Order() const override { return kOrder; }
 
   // The running engine's UI system.

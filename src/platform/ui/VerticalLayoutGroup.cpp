@@ -1,9 +1,11 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 
@@ -20,6 +22,14 @@ int Depth(const Object* o) {
   int d = 0;
   for (const Transform* t = o->transform().parent(); t; t = t->parent()) ++d;
   return d;
+}
+
+void SortDeepestFirst(std::vector<VerticalLayoutGroup*>& groups) {
+  std::vector<std::pair<int, VerticalLayoutGroup*>> byDepth;
+  for (VerticalLayoutGroup* g : groups) byDepth.emplace_back(Depth(g->object()), g);
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < groups.size(); ++i) groups[i] = byDepth[i].second;
 }
 
 }  // namespace
@@ -79,13 +89,60 @@ void VerticalLayoutGroup::Rebuild() {
   }
 }
 
+void VerticalLayoutGroup::ReadInputs(std::vector<uint32_t>& out) const {
+  out.clear();
+  auto put = [&out](float v) { out.push_back(std::bit_cast<uint32_t>(v)); };
+  auto putVec = [&put](Vec2 v) { put(v.x), put(v.y); };
+  auto putRect = [&putVec](const RectTransform& rt) {
+    putVec(rt.anchorMin), putVec(rt.anchorMax), putVec(rt.pivot), putVec(rt.anchoredPosition),
+        putVec(rt.sizeDelta);
+  };
+  auto* self = GetComponent<RectTransform>();
+  out.push_back(self && IsActiveAndEnabled());
+  if (out.back() == 0) return;
+  for (float v : {padding.left, padding.right, padding.top, padding.bottom, spacing}) put(v);
+  out.push_back(uint32_t(childAlignment));
+  out.push_back(controlChildWidth | controlChildHeight << 1 | childForceExpandHeight << 2 |
+                fitContentHeight << 3);
+  putRect(*self);
+  const RectTransform::Frame parent = RectTransform::ParentFrameOf(object());
+  putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.linear[0]), putVec(parent.linear[1]),
+      putVec(parent.offset), put(parent.unitScale);
+  for (Transform* child : transform().children()) {
+    Object* o = child->object();
+    out.push_back(o->handle().index);
+    out.push_back(o->handle().generation);
+    auto* rt = o->GetComponent<RectTransform>();
+    auto* le = o->GetComponent<LayoutElement>();
+    auto* canvas = o->GetComponent<Canvas>();
+    out.push_back(bool(rt) | o->IsActiveInHierarchy() << 1 | bool(le) << 2 | (le && le->enabled()) << 3 |
+                  (le && le->ignoreLayout) << 4 | (canvas && canvas->enabled()) << 5);
+    if (rt) putRect(*rt);
+    if (le) put(le->preferredHeight), put(le->flexibleHeight);
+  }
+}
+
+void VerticalLayoutGroup::RebuildIfChanged() {
+  ReadInputs(before_);
+  if (!settled_.empty() && before_ == settled_) return;
+  Rebuild();
+  ReadInputs(after_);
+  if (after_ == before_)
+    settled_.swap(after_);
+  else
+    settled_.clear();
+}
+
 void VerticalLayoutGroup::RebuildAll(const Object* root) {
   if (!root) return;
   std::vector<VerticalLayoutGroup*> groups = root->GetComponentsInChildren<VerticalLayoutGroup>();
-  std::stable_sort(groups.begin(), groups.end(), [](VerticalLayoutGroup* a, VerticalLayoutGroup* b) {
-    return Depth(a->object()) > Depth(b->object());
-  });
+  SortDeepestFirst(groups);
   for (VerticalLayoutGroup* g : groups) g->Rebuild();
+}
+
+void VerticalLayoutGroup::RebuildChanged(std::vector<VerticalLayoutGroup*> groups) {
+  SortDeepestFirst(groups);
+  for (VerticalLayoutGroup* g : groups) g->RebuildIfChanged();
 }
 
 CR_REGISTER_TYPES(VerticalLayoutGroup) {

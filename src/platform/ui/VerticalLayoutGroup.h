@@ -6,9 +6,13 @@
 // height shared out by flexibleHeight when childForceExpandHeight); fitContentHeight
 // makes the group as tall as its children (a scroll view's content).
 //
-// The UiSystem lays out every group each frame before hit tests and drawing;
-// RebuildAll lays out on demand (after filling a list from code).
+// The UiSystem lays out the groups before hit tests and drawing, each only when
+// something it reads changed; RebuildAll lays out on demand (after filling a list from
+// code).
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/ui/TextAnchor.h"
@@ -30,9 +34,20 @@ class VerticalLayoutGroup : public Component {
   bool fitContentHeight = false;
 
   void Rebuild();
+  // Rebuild, unless the group settled (a rebuild changed nothing) and nothing it reads
+  // changed since: then a rebuild would change nothing again.
+  void RebuildIfChanged();
   // Every active group at or below `root`, the deepest first so that a group that fits
   // its children is sized before its parent places it.
   static void RebuildAll(const Object* root);
+  // RebuildIfChanged on each of `groups`, in the order RebuildAll uses.
+  static void RebuildChanged(std::vector<VerticalLayoutGroup*> groups);
+
+ private:
+  // Everything Rebuild reads and writes, bit for bit.
+  void ReadInputs(std::vector<uint32_t>& out) const;
+  std::vector<uint32_t> settled_;  // empty: not settled
+  std::vector<uint32_t> before_, after_;
 };
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "puzzle/clock/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,9 +17,13 @@ void Timer::OnCreate() {
   totalTime = ClockLimit;
 }
 
-void Timer::StartTimer(float /*totalTime*/) {
+void Timer::StartTimer(float /*totalTime*/) { Start(0); }
+
+void Timer::StartTimerFrom(float seconds) { Start(std::max(0.0f, seconds)); }
+
+void Timer::Start(double from) {
   if (UiManager* ui = UiManager::instance()) timerText = ui->timerText;
-  timerRoutine = StartRoutine(ClockRoutine());
+  timerRoutine = StartRoutine(ClockRoutine(from));
   SetTimerUI();
 }
 
@@ -26,16 +31,26 @@ void Timer::StopTimer() { StopRoutine(timerRoutine); }
 
 bool Timer::IsRunning() const { return timerRoutine && Engine::Get().scheduler().IsRunning(timerRoutine); }
 
-Routine Timer::ClockRoutine() {
-  double elapsed = 0;  // this routine's own sum of frame times
+float Timer::CountedSeconds() const {
+  // A count written from outside the clock stands as it is.
+  return std::floor(counted_) == double(timeRemaining) ? float(counted_) : timeRemaining;
+}
+
+float Timer::FinishTime() const { return std::max(timeRemaining, mostShown_); }
+
+Routine Timer::ClockRoutine(double from) {
+  double elapsed = from;  // this routine's own sum of frame times
   while (true) {
     if (!(timeRemaining < totalTime)) {
       timeRemaining = 0;
+      counted_ = 0;
       co_return;
     }
     const float frameTime = Time::deltaTime();
     elapsed += frameTime;
+    counted_ = elapsed;
     timeRemaining = float(std::floor(elapsed));
+    mostShown_ = std::max(mostShown_, timeRemaining);
     SetTimerUI();
     trayTimeAction.Raise(frameTime);
     co_await WaitSeconds(frameTime);

@@ -30,17 +30,31 @@ class Timer : public Component, public Singleton<Timer> {
   // Starts a new clock from 0; its first tick runs inside this call. `totalTime` is
   // ignored. A clock already running is not stopped.
   void StartTimer(float totalTime);
+  // Starts a new clock that goes on from `seconds` (the count kept when it was stopped),
+  // so time paused never counts and time played is never lost.
+  void StartTimerFrom(float seconds);
   // Stops the clock started last.
   void StopTimer();
   // Whether the clock started last is still ticking.
   bool IsRunning() const;
 
+  // timeRemaining with the part of a second the clock has counted past it: what a stop
+  // keeps for StartTimerFrom, so a pause does not cost that part. 0 once the clock ended.
+  float CountedSeconds() const;
+  // The player's finish time: never less than the most the clock has shown in this
+  // level, so a level still going after the clock's end finishes at six minutes, not 0.
+  float FinishTime() const;
+
   // "mm : ss" of whole seconds.
   static std::string ClockText(float seconds);
 
  private:
-  Routine ClockRoutine();
+  void Start(double from);
+  Routine ClockRoutine(double from);
   void SetTimerUI();
+
+  double counted_ = 0;   // the running sum of the routine that ticked last
+  float mostShown_ = 0;  // the highest count the clock has shown
 };
 
 }  // namespace cr

@@ -104,7 +104,7 @@ void LevelManager::InitaliseAttempNo() {
     CallLater("InitaliseAttempNo", 0.1f);
     return;
   }
-  const int attempt = Prefs::GetInt(GameManager::AttemptNoKey, 0) + 1;
+  const int attempt = GameManager::NextCount(Prefs::GetInt(GameManager::AttemptNoKey, 0));
   game->attemptNo = attempt;
   Prefs::SetInt(GameManager::AttemptNoKey, attempt);
 }

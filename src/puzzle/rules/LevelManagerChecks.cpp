@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
 #include "puzzle/board/ChargerStack.h"
 #include "puzzle/rules/LevelManager.h"
 #include "race/RaceManager.h"
@@ -74,8 +73,7 @@ void LevelManager::FailLevel() {
   // Checks of earlier moves may still be waiting when the level is lost: the loss is
   // logged and raised once, while switching the button and input off again is harmless.
   if (!levelLost_) Log::Info("Level Fail");
-  if (PowerUpManager* powerUps = PowerUpManager::instance(); powerUps && powerUps->powerUpButton)
-    powerUps->powerUpButton->interactable = false;
+  PowerUpManager::SwitchButtonOff();
   RaiseFail();
   UnsubscribeInput();
 }
@@ -83,6 +81,7 @@ void LevelManager::FailLevel() {
 bool LevelManager::RaiseFail() {
   if (levelLost_) return false;
   levelLost_ = true;
+  PowerUpManager::SwitchButtonOff();
   failAction.Raise();
   return true;
 }

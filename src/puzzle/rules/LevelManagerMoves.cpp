@@ -13,6 +13,7 @@
 #include "puzzle/clock/Timer.h"
 #include "puzzle/rules/LevelManager.h"
 #include "race/RaceManager.h"
+#include "screens/PowerUpManager.h"
 #include "screens/Vibration.h"
 #include "shell/AudioManager.h"
 #include "shell/MissionInfo.h"
@@ -73,7 +74,9 @@ void LevelManager::SelectStack() {
     if (!ConnectedShouldMove(*partner, partnerFloor)) {
       const TrayColor active = mainActiveTray->trayColor;
       const bool either = Matches(top.coinColor, active) || Matches(partner->floors[size_t(partnerFloor)].coinColor, active);
+      // The level is lost at this tap, whether the fail is raised now or after the shake.
       connectedCanMove = false;
+      PowerUpManager::SwitchButtonOff();
       if (either) {
         Log::Info("cantmove");
         Vibrate(HapticType::MediumImpact);

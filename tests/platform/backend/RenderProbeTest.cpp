@@ -10,6 +10,7 @@
 #include "OffscreenRender.h"
 #include "platform/backend/TextRaster.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshOutline.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
@@ -70,6 +71,15 @@ Image* AddImage(Object* parent, Vec2 centre, Vec2 size, Color color, const char*
   image->SetBuiltInSprite(sprite);
   image->color = color;
   return image;
+}
+
+// A ball 5 ahead of the camera, pixels 83 to 117 across, with an outline.
+MeshOutline* AddOutlinedBall(World& w, float width) {
+  AddCamera(w);
+  auto* outline = AddMesh(w, MeshKind::Sphere, {0, 0, 5}, kRed)->object()->AddComponent<MeshOutline>();
+  outline->width = width;
+  outline->color = kBlue;
+  return outline;
 }
 
 struct Probe {
@@ -223,6 +233,22 @@ const Case kCases[] = {
                                                             {400, 400});
      },
      {{100, 100, kRed}, {20, 20, kClear}, {180, 100, kClear}}},
+    {"OutlineDrawsRoundTheMeshWithItsWidth", [](World& w) { AddOutlinedBall(w, 6); },
+     {{100, 100, kRed}, {120, 100, kBlue}, {80, 100, kBlue}, {100, 120, kBlue}, {100, 80, kBlue},
+      {126, 100, kClear}, {74, 100, kClear}}},
+    {"DisabledOutlineDrawsNothing", [](World& w) { AddOutlinedBall(w, 6)->SetEnabled(false); },
+     {{100, 100, kRed}, {120, 100, kClear}}},
+    // Seen from behind, a quad is culled; an outline of no width must not draw its back.
+    {"OutlineOfNoWidthDrawsNothing",
+     [](World& w) {
+       AddCamera(w);
+       MeshRenderer* quad = AddMesh(w, MeshKind::Quad, {0, 0, 5}, kRed);
+       quad->object()->transform().SetEulerAngles({0, 180, 0});
+       auto* outline = quad->object()->AddComponent<MeshOutline>();
+       outline->width = 0;
+       outline->color = kBlue;
+     },
+     {{100, 100, kClear}, {110, 110, kClear}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderProbe, ::testing::ValuesIn(kCases),

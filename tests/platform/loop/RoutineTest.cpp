@@ -203,6 +203,54 @@ TEST_F(LoopTest, CallLaterByNameAndUnknownNames) {
   EXPECT_EQ(p->called, 1);
 }
 
+TEST_F(LoopTest, RoutinesLeftAfterManyStopsResumeInTheOrderTheirWaitsBegan) {
+  // Stopping most of them leaves their waits behind for a sweep; the rest are untouched.
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 200; ++i) probes.push_back(MakeProbe("p" + std::to_string(i)));
+  for (Probe* p : probes) p->StartRoutine(p->WaitThenMark(0.3, p->tag));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i)
+    if (i % 10 == 3)
+      expected.push_back(probes[i]->tag + "@3");
+    else
+      Object::Destroy(probes[i]->object());
+  trace.clear();
+  h.Step(5);
+  std::vector<std::string> marks;
+  for (const std::string& t : trace)
+    if (t.find('@') != std::string::npos) marks.push_back(t);
+  EXPECT_EQ(marks, expected);
+}
+
+TEST_F(LoopTest, AStoppedRoutinesConditionIsNeverTestedAgain) {
+  Probe* p = MakeProbe("p");
+  int tests = 0;
+  auto waiter = [](int* n) -> Routine { co_await WaitUntil([n] { return ++*n > 100; }); };
+  RoutineHandle r = p->StartRoutine(waiter(&tests));
+  h.Step(2);
+  const int before = tests;
+  EXPECT_GT(before, 0);
+  p->StopRoutine(r);
+  h.Step(3);
+  EXPECT_EQ(tests, before);
+}
+
+TEST_F(LoopTest, CancellingCallsTouchesOnlyTheOwnersOwn) {
+  Probe* p = MakeProbe("p");
+  Probe* q = MakeProbe("q");
+  p->CallLater("Ping", 0.1f);
+  p->CallLater("Ping", 0.2f);
+  q->CallLater("Ping", 0.1f);
+  p->CancelCalls();
+  EXPECT_FALSE(p->IsCallPending("Ping"));
+  EXPECT_TRUE(q->IsCallPending("Ping"));
+  EXPECT_TRUE(q->IsCallPending(""));
+  h.Step(4);
+  EXPECT_EQ(p->called, 0);
+  EXPECT_EQ(q->called, 1);
+  EXPECT_FALSE(q->IsCallPending("Ping"));
+}
+
 TEST_F(LoopTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   Probe* p = MakeProbe("p");
   Ref<Probe> ref = p;

@@ -120,5 +120,85 @@ TEST_F(LayoutTest, TheUiSystemLaysOutEachFrameBeforeHitTests) {
   EXPECT_FLOAT_EQ(b->GetScreenRect().max.y, before - 105);
 }
 
+// The per-frame layout skips a group that settled; every change it reads must bring it
+// back. Each row changes one thing after the layout settled and checks that the frame's
+// layout already shows it: a full rebuild afterwards moves nothing.
+struct LayoutParts {
+  World& world;
+  Canvas* canvas;
+  RectTransform* list;
+  VerticalLayoutGroup* group;
+  std::vector<RectTransform*>& rows;
+};
+struct SettledChange {
+  const char* name;
+  void (*change)(LayoutParts& t);
+};
+
+class LayoutChangeTest : public LayoutTest, public ::testing::WithParamInterface<SettledChange> {};
+
+std::vector<UiRect> RectsOf(const std::vector<RectTransform*>& rows) {
+  std::vector<UiRect> out;
+  for (RectTransform* r : rows) out.push_back(r->GetScreenRect());
+  return out;
+}
+
+bool Same(const std::vector<UiRect>& a, const std::vector<UiRect>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].min != b[i].min || a[i].max != b[i].max) return false;
+  return true;
+}
+
+TEST_P(LayoutChangeTest, TheNextLayoutShowsIt) {
+  std::vector<RectTransform*> rows{Row("A", 50), Row("B", 60), Row("C", 70)};
+  rows[1]->object()->AddComponent<LayoutElement>();
+  group->controlChildHeight = true;
+  for (int i = 0; i < 3; ++i) UiSystem::UpdateLayout();  // settled
+  const std::vector<UiRect> before = RectsOf(rows);
+
+  LayoutParts parts{h.world(), canvas, list, group, rows};
+  GetParam().change(parts);
+  UiSystem::UpdateLayout();
+  const std::vector<UiRect> laidOut = RectsOf(rows);
+  VerticalLayoutGroup::RebuildAll(canvas->object());
+  EXPECT_TRUE(Same(laidOut, RectsOf(rows))) << "a full rebuild still moved rows";
+  EXPECT_FALSE(Same(before, laidOut)) << "the change moved nothing; the row tests nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutChangeTest,
+    ::testing::Values(
+        SettledChange{"RowHeight", [](LayoutParts& t) { t.rows[0]->sizeDelta.y = 80; }},
+        SettledChange{
+            "PreferredHeight",
+            [](LayoutParts& t) { t.rows[1]->object()->GetComponent<LayoutElement>()->preferredHeight = 90; }},
+        SettledChange{
+            "IgnoredRow",
+            [](LayoutParts& t) { t.rows[1]->object()->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+        SettledChange{"RowDeactivated", [](LayoutParts& t) { t.rows[0]->object()->SetActive(false); }},
+        SettledChange{"RowsReordered", [](LayoutParts& t) { t.rows[2]->transform().SetSiblingIndex(0); }},
+        SettledChange{"RowAdded",
+                      [](LayoutParts& t) {
+                        RectTransform* d =
+                            t.world.NewObject("D", &t.list->transform())->AddComponent<RectTransform>();
+                        d->sizeDelta = {100, 40};
+                        t.list->transform().GetChild(3)->SetSiblingIndex(0);
+                        t.rows.push_back(d);
+                      }},
+        SettledChange{
+            "RowReparented",
+            [](LayoutParts& t) { t.rows[0]->transform().SetParent(&t.canvas->transform(), false); }},
+        SettledChange{"Padding", [](LayoutParts& t) { t.group->padding.top = 0; }},
+        SettledChange{"Spacing", [](LayoutParts& t) { t.group->spacing = 15; }},
+        SettledChange{"GroupMoved", [](LayoutParts& t) { t.list->anchoredPosition.y += 25; }},
+        SettledChange{"GroupResized", [](LayoutParts& t) { t.list->sizeDelta.x = 200; }},
+        SettledChange{"CanvasScale",
+                      [](LayoutParts& t) {
+                        t.canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+                        t.canvas->referenceResolution = {270, 480};
+                      }}),
+    [](const ::testing::TestParamInfo<SettledChange>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace cr

@@ -1,6 +1,9 @@
-// The level clock: its text, its count of whole seconds, its end at 360 s, a restart
-// after a stop, and two clocks side by side.
+// The level clock: its text, its count of whole seconds, its end at 360 s and the finish
+// time after it, a restart after a stop, going on from a kept count, and two clocks side
+// by side.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "../rules/PuzzleFixture.h"
 
@@ -62,6 +65,13 @@ TEST_F(ClockTest, EndsTheTickAfterReaching360) {
   EXPECT_FALSE(w.timer->IsRunning());
   w.Run(1);
   EXPECT_EQ(ticks, ticksAt360);
+  EXPECT_FLOAT_EQ(w.timer->FinishTime(), 360) << "a finish after the end is a six-minute finish";
+
+  // Started again from 0 after its end, the clock still finishes at six minutes.
+  w.timer->StartTimer(0);
+  w.Run(2.05);
+  EXPECT_FLOAT_EQ(w.timer->timeRemaining, 2);
+  EXPECT_FLOAT_EQ(w.timer->FinishTime(), 360);
 }
 
 TEST_F(ClockTest, StartAfterAStopCountsFromZero) {
@@ -77,6 +87,29 @@ TEST_F(ClockTest, StartAfterAStopCountsFromZero) {
   EXPECT_EQ(w.clockLabel->text, "00 : 00");
   w.Run(1.2);
   EXPECT_FLOAT_EQ(w.timer->timeRemaining, 1);
+}
+
+TEST_F(ClockTest, StartFromAKeptCountGoesOnFromIt) {
+  w.timer->StartTimer(0);
+  w.Run(3.5);
+  w.timer->StopTimer();
+  const float kept = w.timer->CountedSeconds();
+  EXPECT_NEAR(kept, 3.5, 1.0 / 60 + 1e-4) << "the part of a second is kept too";
+  EXPECT_FLOAT_EQ(std::floor(kept), w.timer->timeRemaining);
+  w.Run(2);
+  w.timer->StartTimerFrom(kept);
+  EXPECT_EQ(w.clockLabel->text, "00 : 03") << "no jump back to 00 : 00";
+  w.Run(1.55);
+  EXPECT_FLOAT_EQ(w.timer->timeRemaining, 5) << "3.5 s before the stop and 1.5 s after";
+  EXPECT_FLOAT_EQ(w.timer->FinishTime(), 5);
+
+  // A count kept after the end is 0: the clock starts from there.
+  w.timer->StopTimer();
+  w.timer->StartTimerFrom(358.5f);
+  w.Run(2);
+  ASSERT_FALSE(w.timer->IsRunning());
+  EXPECT_FLOAT_EQ(w.timer->CountedSeconds(), 0);
+  EXPECT_EQ(w.clockLabel->text, "06 : 00");
 }
 
 TEST_F(ClockTest, ASecondStartRunsBesideTheFirst) {

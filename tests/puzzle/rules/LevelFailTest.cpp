@@ -97,7 +97,7 @@ TEST(LevelFail, CheckAfterALinkedMoveLossSwitchesOffWithoutALossOfItsOwn) {
   LevelManager& lm = *w.levelManager;
   lm.DelayAfterFail();  // the delayed branch of a linked pair that did not fit
   EXPECT_EQ(w.fails, 1);
-  EXPECT_TRUE(w.powerUpButton->interactable);
+  EXPECT_FALSE(w.powerUpButton->interactable) << "every loss switches the power-up off";
   lm.StartRoutine(lm.CheckForLevelFail(lm.mainActiveTray, 0));
   w.Frames(1);
   EXPECT_EQ(w.fails, 1);

@@ -41,8 +41,10 @@ TEST(LinkedMove, DoesNotFit) {
     w.Begin();
     FillSlots(w, *w.Holding(2), 1, PieceColor::Pink);  // 6 slots in empty trays, 7 pieces
     const Vec3 place = p.partner->transform().parent()->position();
+    ASSERT_TRUE(w.powerUpButton->interactable);
     w.Tap(p.tapped);
     EXPECT_FALSE(w.levelManager->connectedCanMove);
+    EXPECT_FALSE(w.powerUpButton->interactable) << "the lost level takes no extra tray";
     EXPECT_EQ(w.fails, c.delayed ? 0 : 1);
     EXPECT_EQ(w.log.Count("cantmove"), c.delayed ? 1 : 0);
     EXPECT_EQ(Haptics::Played(), std::vector<HapticType>{HapticType::MediumImpact});
