@@ -10,15 +10,12 @@
 #include "platform/backend/Window.h"
 #include "platform/backend/WindowRenderer.h"
 #include "platform/core/Log.h"
-#include "platform/core/LogFile.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
-#include "platform/store/DataDir.h"
 
 namespace cr::app {
 
 struct WindowRun::State {
-  std::unique_ptr<LogFile> log;
   std::unique_ptr<Window> window;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<SdlEvents> events;
@@ -39,23 +36,10 @@ WindowRun::WindowRun(Engine& engine, const RunOptions& options) : engine_(engine
     return;
   }
   auto state = std::make_unique<State>();
-  // In the window the game's lines (a line per haptic, per cell) go to a file in the
-  // data directory; the terminal keeps warnings and errors.
-  try {
-    std::string error;
-    state->log = LogFile::Open(DataDir::File(kLogFileName).string(), &error);
-    if (state->log)
-      Log::SetEchoLevel(LogLevel::Warning);
-    else
-      Log::Warning(error + "; the log stays in the terminal");
-  } catch (const std::exception& e) {
-    Log::Warning(std::string(e.what()) + "; the log stays in the terminal");
-  }
   try {
     state->window = std::make_unique<Window>(w);
     engine.System<WindowRenderer>()->Attach(*state->window);
   } catch (const std::exception& e) {
-    Log::SetEchoLevel(LogLevel::Info);
     Log::Error(std::string("the window cannot open: ") + e.what());
     failed_ = true;
     return;
@@ -74,7 +58,10 @@ WindowRun::~WindowRun() {
   if (!state_) return;
   state_->audio.reset();
   engine_.System<WindowRenderer>()->Detach();
-  Log::SetEchoLevel(LogLevel::Info);
+}
+
+bool WindowRun::WillOpen(const RunOptions& options) {
+  return !options.headless && (Window::DisplayAvailable() || !options.screenshot.empty());
 }
 
 bool WindowRun::Run() {

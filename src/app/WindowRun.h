@@ -1,9 +1,7 @@
 // WindowRun: the game in a window. Opens it before the scene loads (a real window where
 // there is a display; SDL's offscreen one for --screenshot without a display), puts the
 // engine's mixer on the audio device, and runs frames at the target frame rate until
-// the window is closed, the asked time has run, or the screenshot is written. While it
-// runs, the log goes to cellrally.log in the data directory and the terminal shows only
-// warnings and errors.
+// the window is closed, the asked time has run, or the screenshot is written.
 #pragma once
 
 #include <memory>
@@ -18,8 +16,8 @@ namespace cr::app {
 
 class WindowRun {
  public:
-  // Where a window run's log lines go, in the data directory.
-  static constexpr const char* kLogFileName = "cellrally.log";
+  // Whether these options open a window (where a window run's log goes: WindowLog).
+  static bool WillOpen(const RunOptions& options);
 
   // Logs why when it does not open: --headless, no display and no screenshot asked for
   // (the game then runs headless), or the window backend failed (failed() is true).

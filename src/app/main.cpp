@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #ifdef CELLRALLY_HAS_WINDOW
+#include "WindowLog.h"
 #include "WindowRun.h"
 #endif
 #include "platform/core/Log.h"
@@ -34,6 +35,9 @@ namespace {
 int Run(const cr::app::RunOptions& opt) {
   using namespace cr;
   if (!opt.dataDir.empty()) DataDir::SetOverride(opt.dataDir);
+#ifdef CELLRALLY_HAS_WINDOW
+  const app::WindowLog windowLog(app::WindowRun::WillOpen(opt));
+#endif
   try {
     Prefs::Open(DataDir::File("prefs.json"));
     Analytics::SetFile(DataDir::File("analytics.jsonl"));
