@@ -76,7 +76,10 @@ class MinimalProgram {
  public:
   MinimalProgram(Engine& engine, const Camera& camera)
       : program_("minimal", kMinimalVertex, kMinimalFragment,
-                 {{"aPosition", 0}, {"aNormal", 1}, {"aModel", kInstanceModel}, {"aNormalMatrix", kInstanceNormal},
+                 {{"aPosition", 0},
+                  {"aNormal", 1},
+                  {"aModel", kInstanceModel},
+                  {"aNormalMatrix", kInstanceNormal},
                   {"aColor", kInstanceColor}}),
         viewProj_(camera.ViewProjectionMatrix()),
         viewport_(camera.pixelRect()) {
@@ -91,7 +94,8 @@ class MinimalProgram {
       const GpuMesh* mesh = &meshes_.Get(cache.Get(shape));
       const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
       for (size_t layer = 0; layer < std::max<size_t>(r->materials.size(), 1); ++layer) {
-        const Color c = layer < r->materials.size() && r->materials[layer] ? r->materials[layer]->color() : Color();
+        const Color c =
+            layer < r->materials.size() && r->materials[layer] ? r->materials[layer]->color() : Color();
         byMesh[mesh].push_back({model, normal, Vec4(c.r, c.g, c.b, 1)});
         ++meshCount_;
       }
@@ -156,8 +160,8 @@ double MillisecondsPerFrame(F&& frame) {
 enum class Moment { InPlay, Results };
 
 void Measure(benchmark::State& state, int level, Moment moment) {
-  const std::string row = std::string(moment == Moment::InPlay ? "level in play" : "results screen") + ", level " +
-                          std::to_string(level);
+  const std::string row = std::string(moment == Moment::InPlay ? "level in play" : "results screen") +
+                          ", level " + std::to_string(level);
   testing::Harness h(Assets);
   WindowOptions options;
   options.width = kWidth;

@@ -10,6 +10,8 @@ namespace cr {
 constexpr float kOverlayDepths = 1.0f / 256;
 
 // The clip depth (-1..1) of the k-th of n overlay elements in drawing order.
-inline float OverlayClipDepth(int k, int n) { return 2 * kOverlayDepths * (1 - float(k + 1) / float(n + 1)) - 1; }
+inline float OverlayClipDepth(int k, int n) {
+  return 2 * kOverlayDepths * (1 - float(k + 1) / float(n + 1)) - 1;
+}
 
 }  // namespace cr

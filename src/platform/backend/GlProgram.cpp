@@ -68,7 +68,8 @@ void GlProgram::Build(const std::string& name, const char* vertexSource, const c
 GlProgram::~GlProgram() { gl::DeleteProgram(id_); }
 
 ProgramVariants::ProgramVariants(std::string name, const char* vertexSource, const char* fragmentSource,
-                                 std::vector<GlProgram::Attribute> attributes, std::vector<const char*> features)
+                                 std::vector<GlProgram::Attribute> attributes,
+                                 std::vector<const char*> features)
     : name_(std::move(name)),
       vertexSource_(vertexSource),
       fragmentSource_(fragmentSource),

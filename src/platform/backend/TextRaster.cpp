@@ -23,7 +23,8 @@ SDL_Surface* Render(TTF_Font* font, const TextRequest& r) {
   TTF_SetFontWrappedAlign(font, r.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                 : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);
-  return TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(r.wrapWidth));
+  return TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                        Uint32(r.wrapWidth));
 }
 
 GlTexture MakeAtlas(int size) {
@@ -166,9 +167,11 @@ void TextRaster::Upload(Entry& e) {
   const glm::ivec2 cell(e.image.width + 2 * kPadding, e.image.height + 2 * kPadding);
   gl::BindTexture(GL_TEXTURE_2D, atlas_.id);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexSubImage2D(GL_TEXTURE_2D, 0, e.at.x, e.at.y, cell.x, cell.y, GL_RED, GL_UNSIGNED_BYTE, e.pixels.data());
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, e.at.x, e.at.y, cell.x, cell.y, GL_RED, GL_UNSIGNED_BYTE,
+                    e.pixels.data());
   const float n = float(atlas_.width);
-  e.image.uv = {Vec2(e.at + kPadding) / n, Vec2(e.at + kPadding + glm::ivec2(e.image.width, e.image.height)) / n};
+  e.image.uv = {Vec2(e.at + kPadding) / n,
+                Vec2(e.at + kPadding + glm::ivec2(e.image.width, e.image.height)) / n};
 }
 
 bool TextRaster::Place(Entry& entry, glm::ivec2 size) {
@@ -201,7 +204,8 @@ void TextRaster::Repack(int atlasSize) {
   std::vector<Entry*> kept;
   for (auto& [request, e] : cache_)
     if (e.image.width > 0) kept.push_back(&e);
-  std::sort(kept.begin(), kept.end(), [](const Entry* a, const Entry* b) { return a->image.height > b->image.height; });
+  std::sort(kept.begin(), kept.end(),
+            [](const Entry* a, const Entry* b) { return a->image.height > b->image.height; });
   for (Entry* e : kept) {
     if (Allocate({e->image.width + 2 * kPadding, e->image.height + 2 * kPadding}, e->at)) {
       Upload(*e);

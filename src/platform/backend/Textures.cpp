@@ -17,7 +17,8 @@ namespace {
 
 // The next smaller mipmap level: each texel the mean of the 2 x 2 above it (one texel
 // on an odd edge is used twice), as glGenerateMipmap's box filter makes it.
-std::vector<unsigned char> HalfSize(const unsigned char* pixels, int width, int height, int& outWidth, int& outHeight) {
+std::vector<unsigned char> HalfSize(const unsigned char* pixels, int width, int height, int& outWidth,
+                                    int& outHeight) {
   outWidth = std::max(1, width / 2);
   outHeight = std::max(1, height / 2);
   std::vector<unsigned char> out(size_t(outWidth) * size_t(outHeight) * 4);
@@ -25,10 +26,15 @@ std::vector<unsigned char> HalfSize(const unsigned char* pixels, int width, int 
     for (int x = 0; x < outWidth; ++x)
       for (int c = 0; c < 4; ++c) {
         auto at = [&](int px, int py) {
-          return int(pixels[(size_t(std::min(py, height - 1)) * size_t(width) + size_t(std::min(px, width - 1))) * 4 + size_t(c)]);
+          return int(
+              pixels[(size_t(std::min(py, height - 1)) * size_t(width) + size_t(std::min(px, width - 1))) *
+                         4 +
+                     size_t(c)]);
         };
-        const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-        out[(size_t(y) * size_t(outWidth) + size_t(x)) * 4 + size_t(c)] = static_cast<unsigned char>((sum + 2) / 4);
+        const int sum =
+            at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+        out[(size_t(y) * size_t(outWidth) + size_t(x)) * 4 + size_t(c)] =
+            static_cast<unsigned char>((sum + 2) / 4);
       }
   return out;
 }

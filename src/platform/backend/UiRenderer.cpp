@@ -25,7 +25,6 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-
 constexpr float kDotRadius = 8;  // UI particles: how many edge widths a dot's radius is
 
 // A part of [0, 1] x [0, 1] as a rect: the whole sprite, or the part a fill shows.
@@ -341,7 +340,9 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
         features = UiRounded;
         radius = std::min(half.x, half.y);
         break;
-      case SpriteShape::Circle: features = UiEllipse; break;
+      case SpriteShape::Circle:
+        features = UiEllipse;
+        break;
       case SpriteShape::Image:
         features = UiPicture;
         texture = textures_.Get(sprite->imagePath).id;
@@ -434,8 +435,8 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
   const float vs[4] = {0, b.y / sprite->size.y, 1 - b.w / sprite->size.y, 1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      Quad({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {{us[i], vs[j]}, {us[i + 1], vs[j + 1]}}, color, rect.center(),
-           shapeData, fill);
+      Quad({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {{us[i], vs[j]}, {us[i + 1], vs[j + 1]}}, color,
+           rect.center(), shapeData, fill);
 }
 
 void UiRenderer::AddText(const Text& text, const UiDrawItem& item) {

@@ -73,8 +73,8 @@ class UiRenderer {
     bool inWorld = false;
     bool opaque = false;  // drawn without blending
     bool operator==(const State& o) const {
-      return features == o.features && texture == o.texture && clipped == o.clipped && (!clipped || clip == o.clip) &&
-             inWorld == o.inWorld && opaque == o.opaque;
+      return features == o.features && texture == o.texture && clipped == o.clipped &&
+             (!clipped || clip == o.clip) && inWorld == o.inWorld && opaque == o.opaque;
     }
   };
   struct Batch {

@@ -52,8 +52,9 @@ class Walker {
     RectTransform* rt = o->GetComponent<RectTransform>();
     const bool isCanvas = o == state.canvas->object();
     // Frames are worked out on the way down, each from its parent's.
-    const RectTransform::Frame f =
-        isCanvas ? RectTransform::ChildFrameOf(o) : rt ? rt->ComputeFrame(parent) : parent;
+    const RectTransform::Frame f = isCanvas ? RectTransform::ChildFrameOf(o)
+                                   : rt     ? rt->ComputeFrame(parent)
+                                            : parent;
     if (rt || isCanvas) {
       UiEntry base;
       base.object = o;
@@ -87,7 +88,8 @@ class Walker {
       }
     }
     for (Transform* child : o->transform().children())
-      if (child->object()->IsActiveSelf() && !child->object()->IsDestroying()) Walk(child->object(), state, f);
+      if (child->object()->IsActiveSelf() && !child->object()->IsDestroying())
+        Walk(child->object(), state, f);
   }
 
   std::vector<UiEntry> entries_;

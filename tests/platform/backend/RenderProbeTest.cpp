@@ -15,13 +15,13 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
-#include "platform/testing/TempFolder.h"
 
 namespace cr::testing {
 namespace {
@@ -218,9 +218,9 @@ const Case kCases[] = {
     {"WhatIsListedLaterStaysOnTopWhenLikeElementsAreDrawnTogether",
      [](World& w) {
        Object* c = AddCanvas(w, 0)->object();
-       AddImage(c, {50, 100}, {80, 80}, kBlue);                  // plain
-       AddImage(c, {100, 100}, {80, 80}, kRed, "circle");        // round, over it
-       AddImage(c, {150, 100}, {80, 80}, kWhite);                // plain again, over the round one
+       AddImage(c, {50, 100}, {80, 80}, kBlue);                   // plain
+       AddImage(c, {100, 100}, {80, 80}, kRed, "circle");         // round, over it
+       AddImage(c, {150, 100}, {80, 80}, kWhite);                 // plain again, over the round one
        AddImage(c, {100, 180}, {40, 30}, kBlue)->color = kWhite;  // plain, apart from the rest
      },
      {{30, 100, kBlue}, {75, 100, kRed}, {125, 100, kWhite}, {100, 180, kWhite}}},
@@ -233,10 +233,17 @@ const Case kCases[] = {
                                                             {400, 400});
      },
      {{100, 100, kRed}, {20, 20, kClear}, {180, 100, kClear}}},
-    {"OutlineDrawsRoundTheMeshWithItsWidth", [](World& w) { AddOutlinedBall(w, 6); },
-     {{100, 100, kRed}, {120, 100, kBlue}, {80, 100, kBlue}, {100, 120, kBlue}, {100, 80, kBlue},
-      {126, 100, kClear}, {74, 100, kClear}}},
-    {"DisabledOutlineDrawsNothing", [](World& w) { AddOutlinedBall(w, 6)->SetEnabled(false); },
+    {"OutlineDrawsRoundTheMeshWithItsWidth",
+     [](World& w) { AddOutlinedBall(w, 6); },
+     {{100, 100, kRed},
+      {120, 100, kBlue},
+      {80, 100, kBlue},
+      {100, 120, kBlue},
+      {100, 80, kBlue},
+      {126, 100, kClear},
+      {74, 100, kClear}}},
+    {"DisabledOutlineDrawsNothing",
+     [](World& w) { AddOutlinedBall(w, 6)->SetEnabled(false); },
      {{100, 100, kRed}, {120, 100, kClear}}},
     // Seen from behind, a quad is culled; an outline of no width must not draw its back.
     {"OutlineOfNoWidthDrawsNothing",
