@@ -1,5 +1,10 @@
 # Modules: one object library per source folder, linked by dependency closure.
-set(CELLRALLY_WARNINGS -Wall -Wextra -Werror)
+# The fuzz build (clang) turns -Werror off: clang warns of things GCC, the gate, does not.
+option(CELLRALLY_WERROR "Treat compiler warnings as errors" ON)
+set(CELLRALLY_WARNINGS -Wall -Wextra)
+if(CELLRALLY_WERROR)
+  list(APPEND CELLRALLY_WARNINGS -Werror)
+endif()
 
 function(cellrally_module name dir)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")

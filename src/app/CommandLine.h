@@ -7,6 +7,15 @@
 
 namespace cr::app {
 
+// A frame of a fixed length: from a tenth of a millisecond (shorter ones would take days
+// to run a level, and below some length the clock would stop moving) to a second.
+inline constexpr double MinFixedDt = 1e-4;
+inline constexpr double MaxFixedDt = 1;
+// --seconds and --at: about eleven and a half days.
+inline constexpr double MaxRunSeconds = 1e6;
+// The frame time of a screenshot run without --fixed-dt.
+inline constexpr double ScreenshotFrameTime = 1.0 / 60;
+
 struct RunOptions {
   bool headless = false;
   std::optional<double> seconds;
@@ -28,7 +37,8 @@ struct RunOptions {
   bool help = false;
 };
 
-// Throws std::invalid_argument with a one-line reason for an unknown flag or bad value.
+// Throws std::invalid_argument with a one-line reason for an unknown flag, a bad value, or
+// flags that cannot go together (a screenshot that could never be taken).
 RunOptions ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
 

@@ -1,6 +1,7 @@
 #include "WindowRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -23,10 +24,7 @@ struct WindowRun::State {
 
 WindowRun::WindowRun(Engine& engine, const RunOptions& options) : engine_(engine), options_(options) {
   const bool screenshot = !options.screenshot.empty();
-  if (options.headless) {
-    if (screenshot) Log::Warning("--screenshot draws in a window: it is ignored with --headless");
-    return;
-  }
+  if (options.headless) return;  // the command line refuses --screenshot with --headless
   WindowOptions w;
   w.width = options.windowWidth;
   w.height = options.windowHeight;
@@ -74,6 +72,7 @@ bool WindowRun::Run() {
   auto last = Clock::now();
   auto due = last;
   bool ok = true;
+  bool captured = false;
 
   while (!engine_.hasQuit()) {
     state_->events->Pump(engine_);
@@ -87,10 +86,15 @@ bool WindowRun::Run() {
     engine_.Step(dt);
 
     if (captureNow) {
+      captured = true;
       if (auto image = renderer.TakeCapture()) {
         try {
           WritePng(options_.screenshot, *image);
-          Log::Info("screenshot: " + options_.screenshot + " at " + std::to_string(time.unscaledTime) + " s");
+          const std::string written =
+              "screenshot: " + options_.screenshot + " at " + std::to_string(time.unscaledTime) + " s";
+          Log::Info(written);
+          // What the flag asked for is answered in the terminal, whatever goes to the log.
+          if (Log::echoLevel() > LogLevel::Info) std::printf("%s\n", written.c_str());
         } catch (const std::exception& e) {
           Log::Error(e.what());
           ok = false;
@@ -110,6 +114,12 @@ bool WindowRun::Run() {
       due = std::max(due + period, Clock::now() - period);
       std::this_thread::sleep_until(due);
     }
+  }
+  if (screenshot && !captured) {
+    // The window was closed, or a script quit, before the asked time.
+    Log::Error("screenshot: the run ended at " + std::to_string(time.unscaledTime) + " s, before --at " +
+               std::to_string(options_.screenshotAt) + " s; no picture was written to " + options_.screenshot);
+    ok = false;
   }
   return ok;
 }

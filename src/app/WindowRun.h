@@ -28,7 +28,8 @@ class WindowRun {
 
   bool open() const { return state_ != nullptr; }
   bool failed() const { return failed_; }
-  // Runs the frame loop; false when the screenshot could not be written.
+  // Runs the frame loop; false when the screenshot could not be written or the run
+  // ended before its time.
   bool Run();
 
  private:

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "LoadErrorScreen.h"
 #ifdef CELLRALLY_HAS_WINDOW
 #include "WindowLog.h"
 #include "WindowRun.h"
 #endif
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ScriptedInput.h"
@@ -78,7 +80,24 @@ int Run(const cr::app::RunOptions& opt) {
 #ifdef CELLRALLY_HAS_WINDOW
   app::WindowRun window(engine, opt);
   if (window.failed()) return 1;
+  const bool inWindow = window.open();
+#else
+  constexpr bool inWindow = false;
+  if (!opt.screenshot.empty()) {
+    Log::Error("--screenshot: this build has no window to draw in");
+    return 2;
+  }
 #endif
+  // A scene that does not load stops a headless run at once; a window says so on the
+  // screen and keeps the error on show. Either way the run ends with status 1.
+  bool loadFailed = false;
+  engine.scenes().sceneLoadFailed.Subscribe([&](const std::string& error) {
+    loadFailed = true;
+    if (inWindow)
+      app::ShowLoadError(error);
+    else
+      engine.RequestQuit();
+  });
 
   try {
     engine.scenes().LoadBuildList();
@@ -89,8 +108,8 @@ int Run(const cr::app::RunOptions& opt) {
     }
   }
   const bool loaded = opt.scene.empty() ? engine.scenes().LoadSceneNow(0) : engine.scenes().LoadSceneFileNow(opt.scene);
-  if (!loaded) return 1;
-  if (opt.scene.empty()) {
+  if (!loaded && !inWindow) return 1;
+  if (loaded && opt.scene.empty()) {
     // --level N: developer mode, booting with level counter N instead of the stored one.
     if (opt.level) {
       if (GameManager* game = GameManager::instance()) {
@@ -124,17 +143,17 @@ int Run(const cr::app::RunOptions& opt) {
     engine.RunSeconds(opt.seconds.value_or(5.0));
   }
 
+  int status = loadFailed ? 1 : 0;
   if (!opt.dump.empty()) {
-    std::ofstream out(opt.dump);
-    if (!out) {
-      Log::Error("cannot write the dump to " + opt.dump);
-      return 1;
+    std::string error;
+    if (!WriteWholeFile(opt.dump, DumpWorld(engine.world()).dump(2) + "\n", error)) {
+      Log::Error("cannot write the dump to " + opt.dump + ": " + error);
+      status = 1;
     }
-    out << DumpWorld(engine.world()).dump(2) << "\n";
   }
   engine.Quit();
   Prefs::Close();
-  return 0;
+  return status;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "race/NpcCarInfo.h"
+#include "race/RaceManager.h"
 
 namespace cr {
 
@@ -29,7 +30,7 @@ CR_REGISTER_TYPES(Leaderboard) {
       .Field("eleminatedImg", &RankUIData::eleminatedImg)
       .Field("carColorImg", &RankUIData::carColorImg);
   RegisterComponent<LeaderboardManager>("LeaderboardManager")
-      .Field("playersCount", &LeaderboardManager::playersCount)
+      .Field("playersCount", &LeaderboardManager::playersCount, {0, RaceManager::MaxPlaces})
       .Field("ranKDataPrefab", &LeaderboardManager::ranKDataPrefab)
       .Field("ranks", &LeaderboardManager::ranks)
       .Field("scrollViewContent", &LeaderboardManager::scrollViewContent)

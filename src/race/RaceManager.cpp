@@ -185,7 +185,7 @@ CR_REGISTER_TYPES(RaceManager) {
       .Field("currPos", &RaceManager::currPos)
       .Field("isCoroutineRunning", &RaceManager::isCoroutineRunning)
       .Field("playerPos", &RaceManager::playerPos)
-      .Field("totalPos", &RaceManager::totalPos)
+      .Field("totalPos", &RaceManager::totalPos, {0, RaceManager::MaxPlaces})
       .Field("qualifyPosition", &RaceManager::qualifyPosition)
       .Field("positionText", &RaceManager::positionText)
       .Field("roadAnimator", &RaceManager::roadAnimator)

@@ -47,6 +47,9 @@ class RaceManager : public Component, public Singleton<RaceManager> {
   int currPos = 0;                  // rivals it has moved so far
   bool isCoroutineRunning = false;  // a stopped run leaves it set; nothing reads it
   int playerPos = 1;        // 1 = first
+  // Far above any race laid out (12): an authored count beyond it is refused on load, as
+  // each place is a rival car made at the start.
+  static constexpr int MaxPlaces = 100;
   int totalPos = 1;         // the number of places, and of rivals spawned
   int qualifyPosition = 1;  // the last position that qualifies
   Ref<Text> positionText;   // the strip's own label, "#" and the position

@@ -35,6 +35,9 @@ TEST(CommandLine, TheHeadlessInterface) {
   EXPECT_EQ(ParseCommandLine({"--frames", "120"}).frames, 120);
   EXPECT_EQ(ParseCommandLine({"--level", "0"}).level, 0) << "the first level";
   EXPECT_EQ(ParseCommandLine({"--seed", "0"}).seed, 0ul);
+  EXPECT_EQ(ParseCommandLine({"--fixed-dt", "0.0001"}).fixedDt, 1e-4) << "the shortest frame";
+  EXPECT_EQ(ParseCommandLine({"--screenshot", "a.png", "--at", "5", "--seconds", "5"}).screenshotAt, 5)
+      << "the last frame of the run";
   const RunOptions window = ParseCommandLine({"--window", "720x1280"});
   EXPECT_EQ(window.windowWidth, 720);
   EXPECT_EQ(window.windowHeight, 1280);
@@ -71,6 +74,29 @@ TEST(CommandLine, BadInputNamesTheFlagAndTheValue) {
       {{"--window", "720x"}, "--window needs a whole number from 64 to 16384, got \"\""},
       {{"--at", "-1"}, "--at needs a non-negative number, got \"-1\""},
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together"},
+      // Numbers are plain decimals within sane bounds: a frame of 1e-300 s never ends a run.
+      {{"--seconds", "0x10"}, "--seconds needs a positive number, got \"0x10\""},
+      {{"--seconds", " 5"}, "--seconds needs a positive number, got \" 5\""},
+      {{"--seconds", "1e300"}, "--seconds needs a number from 0 to 1000000, got \"1e300\""},
+      {{"--frames", "0x10"}, "--frames needs a whole number from 1 to"},
+      {{"--fixed-dt", "1e-300"}, "--fixed-dt needs a number from 0.0001 to 1, got \"1e-300\""},
+      {{"--fixed-dt", "1e-9"}, "--fixed-dt needs a number from 0.0001 to 1, got \"1e-9\""},
+      {{"--fixed-dt", "30"}, "--fixed-dt needs a number from 0.0001 to 1, got \"30\""},
+      // An empty name would quietly mean the default, or nothing at all.
+      {{"--screenshot", ""}, "--screenshot needs a name, got \"\""},
+      {{"--data-dir", ""}, "--data-dir needs a name, got \"\""},
+      {{"--assets", ""}, "--assets needs a name"},
+      {{"--scene", ""}, "--scene needs a name"},
+      {{"--script", ""}, "--script needs a name"},
+      {{"--dump", ""}, "--dump needs a name"},
+      // A picture that could never be taken.
+      {{"--screenshot", "a.png", "--at", "10", "--seconds", "5"},
+       "--at 10 is after the end of the run at 5 s, so no picture would be taken"},
+      {{"--screenshot", "a.png", "--at", "3", "--frames", "60"}, "--at 3 is after the end of the run at 1 s"},
+      {{"--screenshot", "a.png", "--at", "3", "--frames", "60", "--fixed-dt", "0.01"},
+       "--at 3 is after the end of the run at 0.6 s"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot draws in a window, so it cannot be used with --headless"},
+      {{"--at", "2"}, "--at needs --screenshot FILE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -14,17 +12,19 @@
 #include "platform/audio/SoundCache.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/WavReader.h"
+#include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 
 namespace cr {
 namespace {
 
+// A WAV of a minute of 48 kHz stereo 32-bit float is 23 MiB; no game sound is that long.
+constexpr size_t MaxSoundFileBytes = size_t(32) << 20;
+
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AudioError(path, "cannot open file");
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw AudioError(path, "cannot read file");
-  return std::move(s).str();
+  FileText file = ReadRegularFile(path, MaxSoundFileBytes);
+  if (!file.ok()) throw AudioError(path, "cannot open file: " + file.error);
+  return std::move(file.text);
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ AudioClip AudioClip::LoadRecipe(const std::string& path) {
   const std::string text = ReadFile(path);
   nlohmann::json recipe;
   try {
-    recipe = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AudioError(path, std::string("not valid JSON: ") + e.what());
+    recipe = ParseJsonText(text);
+  } catch (const JsonTextError& e) {
+    throw AudioError(path, e.what());
   }
   return FromRecipe(recipe, path);
 }

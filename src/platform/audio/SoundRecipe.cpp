@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioError.h"
+#include "platform/core/JsonText.h"
 
 namespace cr {
 namespace {
@@ -18,11 +19,11 @@ using nlohmann::json;
 // No recipe is meant for music: a cap stops a typo like "duration": 1000 from
 // allocating minutes of samples.
 constexpr double MaxLength = 10;
+// The shipped sounds have at most 10 notes; each may last the whole sound, so the notes
+// bound the time spent rendering.
+constexpr size_t MaxNotes = 64;
 
-std::string Show(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Show(const json& v) { return ShortJson(v, 40); }
 
 // Walks one recipe, keeping the file name so every error says where the bad value is.
 class Reader {
@@ -183,6 +184,8 @@ SoundRecipe SoundRecipe::Parse(const json& recipe, const std::string& nameForErr
   if (!recipe.contains("notes")) r.Fail("", "needs \"notes\", a list of notes");
   const json& notes = recipe["notes"];
   if (!notes.is_array() || notes.empty()) r.Fail("/notes", "must be a list of at least one note, got " + Show(notes));
+  if (notes.size() > MaxNotes)
+    r.Fail("/notes", "holds " + std::to_string(notes.size()) + " notes; a sound has at most " + std::to_string(MaxNotes));
   double next = 0;
   for (size_t i = 0; i < notes.size(); ++i) {
     out.notes.push_back(r.ReadNote(notes[i], "/notes/" + std::to_string(i), next));

@@ -1,6 +1,7 @@
 #include "platform/backend/Screenshot.h"
 
 #include <cstring>
+#include <string>
 #include <stdexcept>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -8,6 +9,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/backend/Gl.h"
+#include "platform/core/Files.h"
 
 namespace cr {
 
@@ -30,8 +32,16 @@ RgbaImage ReadFramebuffer(glm::ivec2 size) {
 void WritePng(const std::string& path, const RgbaImage& image) {
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
     throw std::runtime_error(path + ": no picture to write");
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
-    throw std::runtime_error(path + ": cannot write the PNG file");
+  // Encoded in memory and written here: stb's own file writing does not report a failed
+  // write, so a full disk would pass for a picture written.
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
+  };
+  std::string error = "cannot encode the picture";
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4) ||
+      !WriteWholeFile(path, png, error))
+    throw std::runtime_error(path + ": cannot write the PNG file: " + error);
 }
 
 RgbaImage ReadPng(const std::string& path) {

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
+
+#include "platform/core/Files.h"
 
 namespace cr {
 namespace {
@@ -62,6 +64,14 @@ class LineReader {
     return words;
   }
 
+  // A number a float holds (a pixel position).
+  float Float(const std::string& word, const char* what) const {
+    const double v = Number(word, what);
+    if (std::abs(v) > double(std::numeric_limits<float>::max()))
+      Fail(std::string("the number for ") + what + " is too large, got \"" + word + "\"");
+    return float(v);
+  }
+
   double Number(const std::string& word, const char* what) const {
     double v = 0;
     const char* end = word.data() + word.size();
@@ -75,6 +85,12 @@ class LineReader {
   const std::string& file_;
   int line_;
 };
+
+std::string FormatSeconds(double s) {
+  std::ostringstream o;
+  o << s;
+  return o.str();
+}
 
 const StepSyntax* FindStep(const std::string& word) {
   for (const StepSyntax& s : kSteps)
@@ -113,7 +129,7 @@ std::optional<InputStep> ParseLine(const std::string& text, const std::string& f
     case InputStep::Kind::Move:
     case InputStep::Kind::Up:
       expectCount(2);
-      step.point = {float(r.Number(args[0], "x")), float(r.Number(args[1], "y"))};
+      step.point = {r.Float(args[0], "x"), r.Float(args[1], "y")};
       break;
     case InputStep::Kind::TapObject:
     case InputStep::Kind::Press:
@@ -121,11 +137,15 @@ std::optional<InputStep> ParseLine(const std::string& text, const std::string& f
       if (args[0].empty()) r.Fail(std::string(syntax->word) + " needs an object path");
       step.path = args[0];
       break;
-    case InputStep::Kind::SetTimeScale:
+    case InputStep::Kind::SetTimeScale: {
       expectCount(1);
-      step.value = float(r.Number(args[0], "the time scale"));
-      if (step.value < 0) r.Fail("the time scale must not be negative");
+      const double scale = r.Number(args[0], "the time scale");
+      if (scale < 0) r.Fail("the time scale must not be negative");
+      if (scale > MaxTimeScale)
+        r.Fail("the time scale must be at most " + FormatSeconds(MaxTimeScale) + ", got " + args[0]);
+      step.value = float(scale);
       break;
+    }
     case InputStep::Kind::Key: {
       expectCount(1);
       const auto key = KeyFromName(args[0]);
@@ -138,12 +158,6 @@ std::optional<InputStep> ParseLine(const std::string& text, const std::string& f
       break;
   }
   return step;
-}
-
-std::string FormatSeconds(double s) {
-  std::ostringstream o;
-  o << s;
-  return o.str();
 }
 
 }  // namespace
@@ -169,11 +183,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 }
 
 InputScript InputScript::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot open the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  const FileText file = ReadRegularFile(path, MaxScriptBytes);
+  if (!file.ok()) throw InputScriptError(path + ": cannot open the input script: " + file.error);
+  return Parse(file.text, path);
 }
 
 std::string InputScript::Where(const InputStep& step) const { return file + ":" + std::to_string(step.line); }

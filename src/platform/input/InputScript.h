@@ -10,9 +10,11 @@
 //   at 9 quit                       ends the program
 //
 // Times are seconds of unscaled game time and never go back. A line that cannot be read
-// is an error naming the file and the line.
+// is an error naming the file and the line. Only a regular file of at most MaxScriptBytes
+// is read (a device or a FIFO would never end); a time scale is at most MaxTimeScale.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@
 #include "platform/input/KeyCode.h"
 
 namespace cr {
+
+// Far above any script written by hand or by a tool (the shipped ones are a few KiB).
+inline constexpr size_t MaxScriptBytes = size_t(4) << 20;
+// Fast enough to skim a level; beyond it a frame's scaled time would leap past the tweens.
+inline constexpr float MaxTimeScale = 100;
 
 class InputScriptError : public std::runtime_error {
  public:

@@ -1,9 +1,13 @@
 #include "platform/scene/Codec.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
-#include <mutex>
 
+#include "platform/core/JsonText.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -21,9 +25,7 @@ void ReadContext::Fail(const std::string& what) const {
 }
 
 void ReadContext::Expected(const std::string& expected, const Json& got) const {
-  std::string shown = got.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  Fail("expected " + expected + ", got " + shown);
+  Fail("expected " + expected + ", got " + ShortJson(got));
 }
 
 void ReadContext::AddId(int id, Object* o) {
@@ -69,18 +71,72 @@ void ReadContext::RunFixups() {
 }
 
 std::string ReadContext::ResolveAssetPath(const std::string& relative) const {
-  fs::path rel(relative);
-  if (relative.empty() || rel.is_absolute()) Fail("the asset path \"" + relative + "\" must be relative to the asset folder");
-  const fs::path root = fs::weakly_canonical(fs::path(assetsDir_));
-  const fs::path full = fs::weakly_canonical(root / rel);
-  auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-  if (rootEnd != root.end()) Fail("the asset path \"" + relative + "\" leaves the asset folder");
-  return full.string();
+  std::string full;
+  const std::string problem = AssetPathInside(assetsDir_, assetsDir_, relative, full);
+  if (!problem.empty()) Fail("the asset path \"" + ShortText(relative, 200) + "\" " + problem);
+  return full;
 }
+
+std::string AssetPathInside(const std::string& assetsDir, const std::string& base, const std::string& relative,
+                            std::string& full) {
+  const fs::path rel(relative);
+  if (relative.empty() || rel.is_absolute()) return "must be relative to the asset folder";
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(fs::path(assetsDir), ec);
+  if (ec) return "cannot be resolved: the asset folder: " + ec.message();
+  const fs::path path = fs::weakly_canonical(fs::path(base) / rel, ec);
+  if (ec) return "cannot be resolved: " + ec.message();
+  auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  if (rootEnd != root.end()) return "leaves the asset folder";
+  full = path.string();
+  return {};
+}
+
+namespace {
+std::string NumberText(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", d);
+  return buf;
+}
+}  // namespace
 
 float ReadNumber(const Json& v, ReadContext& ctx) {
   if (!v.is_number()) ctx.Expected("a number", v);
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= double(std::numeric_limits<float>::max())))
+    ctx.Expected("a number from -3.4e38 to 3.4e38", v);
+  return float(d);
+}
+
+int ReadInt(const Json& v, ReadContext& ctx) {
+  if (!v.is_number_integer()) ctx.Expected("an integer", v);
+  const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT_MAX)
+                                           : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+  if (!fits) ctx.Expected("an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), v);
+  return int(v.get<int64_t>());
+}
+
+void CheckNumberLimits(double value, double min, double max, bool integer, const Json& v, ReadContext& ctx) {
+  if (value >= min && value <= max) return;
+  const std::string kind = integer ? "an integer" : "a number";
+  if (max == std::numeric_limits<double>::infinity())
+    ctx.Expected(kind + " of at least " + NumberText(min), v);
+  ctx.Expected(kind + " from " + NumberText(min) + " to " + NumberText(max), v);
+}
+
+void CheckListLimits(const Json& v, double min, double max, ReadContext& ctx) {
+  if (!v.is_array()) return;  // the list's own reader says what it expected
+  const double n = double(v.size());
+  if (n >= min && n <= max) return;
+  ctx.Fail("expected a list of " + (min == max ? NumberText(min) : NumberText(min) + " to " + NumberText(max)) +
+           " entries, got " + std::to_string(v.size()));
+}
+
+std::string AxisKeysError(int axes) {
+  static const char* names[] = {"x", "y", "z", "w"};
+  std::string list;
+  for (int i = 0; i < axes; ++i) list += std::string(i == 0 ? "" : i + 1 == axes ? " and " : ", ") + names[i];
+  return "a vector has only the keys " + list;
 }
 
 void Codec<Color>::Read(const Json& v, Color& out, ReadContext& ctx) {
@@ -110,7 +166,14 @@ void ReadRecord(const TypeInfo& type, void* record, const Json& v, ReadContext& 
     const FieldInfo* f = type.FindField(key);
     auto s = ctx.Push(key);
     if (!f) ctx.Fail(type.name + " has no field \"" + key + "\"");
-    f->read(record, value, ctx);
+    try {
+      f->read(record, value, ctx);
+    } catch (const SceneError&) {
+      throw;
+    } catch (const Json::exception& e) {
+      // The file and the path of the value, which the library's message lacks.
+      ctx.Fail(JsonLibraryMessage(e));
+    }
   }
 }
 
@@ -127,7 +190,7 @@ void CopyRecord(const TypeInfo& type, void* dst, const void* src, CloneContext& 
 int ReadEnum(const EnumInfo* info, const std::string& typeName, const Json& v, ReadContext& ctx) {
   if (!info) ctx.Fail("the enumeration " + typeName + " is not registered");
   if (v.is_number_integer()) {
-    const int n = v.get<int>();
+    const int n = ReadInt(v, ctx);
     if (!info->NameOf(n)) ctx.Fail(std::to_string(n) + " is not a value of " + info->name);
     return n;
   }

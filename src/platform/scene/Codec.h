@@ -7,6 +7,7 @@
 // `Clone()` is instanced per object, as materials are).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -82,6 +83,13 @@ class ReadContext {
   std::vector<std::pair<std::vector<std::string>, std::function<void()>>> fixups_;
 };
 
+// Sets `full` to the full path of `relative`, taken from the folder `base`, when it stays
+// inside the asset folder, and returns "". Otherwise returns why not, to follow the path
+// in a message: "must be relative to the asset folder", "leaves the asset folder" (by
+// "..", or by a symbolic link that points out), "cannot be resolved: ...".
+std::string AssetPathInside(const std::string& assetsDir, const std::string& base, const std::string& relative,
+                            std::string& full);
+
 // Maps the handles of a template's objects and components to those of its clone.
 class CloneContext {
  public:
@@ -105,7 +113,14 @@ Json WriteEnum(const EnumInfo* info, int value);
 std::shared_ptr<void> LoadAssetCached(std::type_index type, const std::string& fullPath,
                                       const std::function<std::shared_ptr<void>(const std::string&)>& load);
 std::string AssetPathOf(const void* asset);
+// A number that fits a float (an integer that fits an int): anything else is an error,
+// never a value wrapped or cut to fit.
 float ReadNumber(const Json& v, ReadContext& ctx);
+int ReadInt(const Json& v, ReadContext& ctx);
+// The bounds of an authored value (a number's value, a list's number of entries); an
+// error names the field when the value is outside them.
+void CheckNumberLimits(double value, double min, double max, bool integer, const Json& v, ReadContext& ctx);
+void CheckListLimits(const Json& v, double min, double max, ReadContext& ctx);
 
 template <class T, class Enable = void>
 struct Codec {
@@ -155,10 +170,7 @@ struct Codec<bool> : PlainCodec<bool> {
 };
 template <>
 struct Codec<int> : PlainCodec<int> {
-  static void Read(const Json& v, int& out, ReadContext& ctx) {
-    if (!v.is_number_integer()) ctx.Expected("an integer", v);
-    out = v.get<int>();
-  }
+  static void Read(const Json& v, int& out, ReadContext& ctx) { out = ReadInt(v, ctx); }
 };
 template <>
 struct Codec<float> : PlainCodec<float> {
@@ -179,21 +191,25 @@ struct Codec<std::string> : PlainCodec<std::string> {
   }
 };
 
+// "a vector has only the keys x, y and z" for a vector of `axes` numbers.
+std::string AxisKeysError(int axes);
+
 template <int N, class V>
 struct VecCodec {
   static void Read(const Json& v, V& out, ReadContext& ctx) {
-    static const char* keys[] = {"x", "y", "z", "w"};
+    static const std::string keys[] = {"x", "y", "z", "w"};
     if (v.is_array() && v.size() == size_t(N)) {
       for (int i = 0; i < N; ++i) {
         auto s = ctx.Push(size_t(i));
         out[i] = ReadNumber(v[i], ctx);
       }
     } else if (v.is_object()) {
-      for (int i = 0; i < N; ++i)
-        if (v.contains(keys[i])) {
-          auto s = ctx.Push(keys[i]);
-          out[i] = ReadNumber(v[keys[i]], ctx);
-        }
+      for (auto& [key, value] : v.items()) {
+        const int i = int(std::find(keys, keys + N, key) - keys);
+        auto s = ctx.Push(key);
+        if (i == N) ctx.Fail(AxisKeysError(N));
+        out[i] = ReadNumber(value, ctx);
+      }
     } else {
       ctx.Expected("an array of " + std::to_string(N) + " numbers", v);
     }

@@ -1,13 +1,29 @@
 #include "platform/scene/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace cr {
 namespace {
+
+// The checks that types registered across all their components of the scene.
+void RunSceneChecks(const ObjectTree& tree, ReadContext& ctx) {
+  for (const TypeInfo* type : TypeRegistry::Get().All()) {
+    if (!type->sceneCheck) continue;
+    std::vector<const Component*> found;
+    for (const auto& o : tree.objects)
+      for (const auto& c : o->components())
+        if (c->Type() && c->Type()->IsA(type)) found.push_back(c.get());
+    if (!found.empty()) type->sceneCheck(found, ctx);
+  }
+}
+
+void CheckObjectCount(const ObjectTree& tree, ReadContext& ctx) {
+  if (tree.objects.size() > MaxObjectsPerFile)
+    ctx.Fail("the file makes more than " + std::to_string(MaxObjectsPerFile) + " objects");
+}
 
 void ReadTransform(const Json& j, Transform& t, ReadContext& ctx) {
   if (!j.is_object()) ctx.Expected("a transform {position, rotation, scale}", j);
@@ -105,14 +121,12 @@ void ReadOverrides(const Json& set, Object& root, ReadContext& ctx) {
 }  // namespace
 
 Json LoadJsonFile(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) throw SceneError(fullPath + ": cannot be opened");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  const FileText file = ReadRegularFile(fullPath, MaxAssetFileBytes);
+  if (!file.ok()) throw SceneError(fullPath + ": cannot be opened: " + file.error);
   try {
-    return Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    throw SceneError(fullPath + ": not valid JSON: " + e.what());
+    return ParseJsonText(file.text);
+  } catch (const JsonTextError& e) {
+    throw SceneError(fullPath + ": " + e.what());
   }
 }
 
@@ -128,6 +142,7 @@ Object* ReadObject(const Json& j, ObjectTree& tree, Object* parent, ReadContext&
   } else {
     o = tree.NewObject("Object", parent);
   }
+  CheckObjectCount(tree, ctx);
   static const char* known[] = {"template", "id", "name", "layer", "active", "transform", "components", "children", "set"};
   for (auto& [key, v] : j.items()) {
     auto s = ctx.Push(key);
@@ -190,6 +205,7 @@ ObjectTree ReadSceneJson(const Json& doc, ReadContext& ctx) {
     ReadObject(objects[i], tree, nullptr, ctx);
   }
   ctx.RunFixups();
+  RunSceneChecks(tree, ctx);
   return tree;
 }
 

@@ -14,6 +14,7 @@
 // nothing of the file is kept.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/scene/Codec.h"
@@ -21,11 +22,20 @@
 
 namespace cr {
 
+// Far above the largest shipped file (about 30 KiB); a bigger one is damage.
+inline constexpr size_t MaxAssetFileBytes = size_t(16) << 20;
+
+// Far above the objects of any shipped scene with its templates (under 1,000): a file
+// that makes more, directly or through templates, is refused.
+inline constexpr size_t MaxObjectsPerFile = 100000;
+
 // Reads a scene file's objects into a dormant tree. Throws SceneError.
 ObjectTree ReadSceneFile(const std::string& fullPath, const std::string& assetsDir);
 ObjectTree ReadSceneJson(const Json& doc, ReadContext& ctx);
 // One object (plain or a template instance) and its children, into `tree`.
 Object* ReadObject(const Json& j, ObjectTree& tree, Object* parent, ReadContext& ctx);
-Json LoadJsonFile(const std::string& fullPath);  // throws SceneError naming the file
+// The file's JSON. Throws SceneError naming the file when it is missing, not a regular
+// file, larger than MaxAssetFileBytes, nested too deep or not valid JSON.
+Json LoadJsonFile(const std::string& fullPath);
 
 }  // namespace cr

@@ -25,10 +25,15 @@ void SceneManager::LoadBuildList() {
   buildList_ = std::move(list);
 }
 
+void SceneManager::Failed(const std::string& error) {
+  Log::Error(error);
+  sceneLoadFailed.Raise(error);
+}
+
 void SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
-    Log::Error("LoadScene: no scene at build index " + std::to_string(buildIndex) + " (the build list has " +
-               std::to_string(buildList_.size()) + ")");
+    Failed("LoadScene: no scene at build index " + std::to_string(buildIndex) + " (the build list has " +
+           std::to_string(buildList_.size()) + ")");
     return;
   }
   pending_ = Pending{buildList_[buildIndex], buildIndex};
@@ -43,7 +48,7 @@ void SceneManager::LoadScene(const std::string& relativePath) {
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
-    Log::Error("LoadScene: no scene at build index " + std::to_string(buildIndex));
+    Failed("LoadScene: no scene at build index " + std::to_string(buildIndex));
     return false;
   }
   return LoadSceneFileNow(buildList_[buildIndex], buildIndex);
@@ -58,7 +63,7 @@ bool SceneManager::LoadSceneFileNow(const std::string& relativePath, int buildIn
     const std::string full = where.ResolveAssetPath(relativePath);
     tree = ReadSceneFile(full, engine_.config().assetsDir);
   } catch (const std::exception& e) {
-    Log::Error(std::string("scene not loaded: ") + e.what());
+    Failed(std::string("scene not loaded: ") + e.what());
     return false;
   }
   World& w = engine_.world();

@@ -45,8 +45,13 @@ class SceneManager {
   // Raised after a scene was loaded and awakened, with its build index (-1: a file
   // outside the build list).
   Event<int> sceneLoaded;
+  // Raised when a load fails (the error is logged, and the old scene stays), with the
+  // error, so the program can stop or show it.
+  Event<const std::string&> sceneLoadFailed;
 
  private:
+  void Failed(const std::string& error);
+
   struct Pending {
     std::string path;
     int index;

@@ -48,6 +48,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::function<std::unique_ptr<Component>()> createComponent;  // components only
+  // Run on every component of this type in a scene file just read (see TypeBuilder).
+  std::function<void(const std::vector<const Component*>&, ReadContext&)> sceneCheck;
   // The C++ test behind IsA (a dynamic_cast), kept to check that the declared bases
   // match the classes; components only.
   bool (*isInstance)(const Component*) = nullptr;
@@ -112,9 +114,31 @@ const TypeInfo* TypeOf() {
 
 }  // namespace cr
 
+#include <limits>
+
 #include "platform/scene/Codec.h"
 
 namespace cr {
+
+// The bounds of an authored value (see TypeBuilder::Field).
+struct Limits {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+};
+
+// A call's argument as the method's type. A number that the type cannot hold is refused
+// (a Json::exception, as a value of a wrong kind is), never wrapped or cut to fit.
+template <class V>
+V MethodArgument(const Json& arg) {
+  if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+    if (arg.is_number()) {
+      const double d = arg.get<double>();
+      if (!(d >= double(std::numeric_limits<V>::lowest()) && d <= double(std::numeric_limits<V>::max())))
+        throw Json::out_of_range::create(406, "the number " + arg.dump() + " does not fit the argument", &arg);
+    }
+  }
+  return arg.get<V>();
+}
 
 template <class T>
 class TypeBuilder {
@@ -141,6 +165,40 @@ class TypeBuilder {
       Codec<F>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field whose authored value must stay within `limits`: a number's value, or a
+  // list's number of entries (checked before any entry is read).
+  template <class F>
+  TypeBuilder& Field(std::string name, F T::*member, Limits limits) {
+    Field(std::move(name), member);
+    FieldInfo& f = info_.fields.back();
+    f.read = [member, limits](void* o, const Json& v, ReadContext& ctx) {
+      F& field = static_cast<T*>(o)->*member;
+      if constexpr (std::is_arithmetic_v<F>) {
+        // The limits first, so a number too large for the field's type names them too.
+        if (v.is_number()) CheckNumberLimits(v.get<double>(), limits.min, limits.max, std::is_integral_v<F>, v, ctx);
+        F value{};
+        Codec<F>::Read(v, value, ctx);
+        field = value;
+      } else {
+        CheckListLimits(v, limits.min, limits.max, ctx);
+        Codec<F>::Read(v, field, ctx);
+      }
+    };
+    return *this;
+  }
+
+  // A check across every component of this type in a scene file just read, for a limit
+  // that spans objects (the pieces of all the stacks of a level). It fails with ctx.Fail.
+  TypeBuilder& SceneCheck(std::function<void(const std::vector<const T*>&, ReadContext&)> check) {
+    info_.sceneCheck = [check](const std::vector<const Component*>& found, ReadContext& ctx) {
+      std::vector<const T*> typed;
+      typed.reserve(found.size());
+      for (const Component* c : found) typed.push_back(static_cast<const T*>(c));
+      check(typed, ctx);
+    };
     return *this;
   }
 
@@ -172,7 +230,7 @@ class TypeBuilder {
     info_.methods.push_back({std::move(name),
                              [m](void* o, const Json& arg) {
                                V v{};
-                               if (!arg.is_null()) v = arg.get<V>();
+                               if (!arg.is_null()) v = MethodArgument<V>(arg);
                                (static_cast<T*>(o)->*m)(v);
                              },
                              true});

@@ -48,7 +48,8 @@ std::string UtcNow() {
 // left without its newline (a crash mid-write) gets one first, so the new event stays a
 // line of its own.
 bool AppendLine(const fs::path& file, std::string line, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking: a FIFO in the file's place that nothing reads is an error, not a hang.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category()).message();
     return false;

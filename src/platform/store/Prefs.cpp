@@ -10,10 +10,12 @@
 #include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace cr {
@@ -33,7 +35,8 @@ PrefsState& State() {
   return s;
 }
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+// Far above what the game's handful of integers take (under 1 KiB).
+constexpr size_t MaxPrefsBytes = size_t(1) << 20;
 
 // Built by appending: g++ 12 at -O2 warns falsely (-Wrestrict) on "'" + std::string.
 std::string Quoted(const fs::path& p) {
@@ -43,74 +46,64 @@ std::string Quoted(const fs::path& p) {
   return out;
 }
 
-// Reads the whole file. Nothing (and no error) when it does not exist.
-std::optional<std::string> ReadFile(const fs::path& file, std::string& error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) error = ErrnoText(errno);
-    return std::nullopt;
+using Values = std::map<std::string, int, std::less<>>;
+
+struct Parsed {
+  std::string damage;              // the file as a whole cannot be read: why
+  Values values;                   // the keys that hold an int
+  std::vector<std::string> bad;    // what is wrong with each other key
+};
+
+// What is wrong with one value, or "" when it is an int (set into `out`).
+std::string CheckValue(const std::string& key, const nlohmann::json& value, int& out) {
+  const std::string name = "the value of \"" + ShortText(key, 60) + "\"";
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<uint64_t>();
+    if (v > uint64_t(INT_MAX)) return name + " (" + value.dump() + ") does not fit in an int";
+    out = int(v);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<int64_t>();
+    if (v < INT_MIN || v > INT_MAX) return name + " (" + value.dump() + ") does not fit in an int";
+    out = int(v);
+  } else if (value.is_number_float()) {
+    return name + " (" + ShortJson(value) + ") is not a whole number";
+  } else {
+    return name + " is " + (value.is_array() || value.is_object() ? "an " : "a ") + value.type_name() +
+           ", not an integer";
   }
-  std::string text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "it is a directory";
-    ::close(fd);
-    return std::nullopt;
-  }
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = ErrnoText(errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buffer, size_t(n));
-  }
-  ::close(fd);
-  return text;
+  return {};
 }
 
-// What is wrong with the file's text, or "" when it parsed into `out`.
-std::string Parse(const std::string& text, std::map<std::string, int, std::less<>>& out) {
+Parsed Parse(const std::string& text) {
+  Parsed out;
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; the rest is the position.
-    std::string what = e.what();
-    if (auto close = what.find("] "); what.starts_with("[") && close != std::string::npos) {
-      what.erase(0, close + 2);
-    }
-    return "not valid JSON: " + what;
+    doc = ParseJsonText(text);
+  } catch (const JsonTextError& e) {
+    out.damage = e.what();
+    return out;
   }
   if (!doc.is_object()) {
-    return std::string("the top level is ") + doc.type_name() + ", not an object";
+    out.damage = std::string("the top level is ") + doc.type_name() + ", not an object";
+    return out;
   }
-  std::map<std::string, int, std::less<>> values;
   for (auto& [key, value] : doc.items()) {
-    const std::string name = "the value of \"" + key + "\"";
-    if (value.is_number_unsigned()) {
-      const auto v = value.get<uint64_t>();
-      if (v > uint64_t(INT_MAX)) return name + " (" + value.dump() + ") does not fit in an int";
-      values[key] = int(v);
-    } else if (value.is_number_integer()) {
-      const auto v = value.get<int64_t>();
-      if (v < INT_MIN || v > INT_MAX) {
-        return name + " (" + value.dump() + ") does not fit in an int";
-      }
-      values[key] = int(v);
-    } else if (value.is_number_float()) {
-      return name + " (" + value.dump() + ") is not a whole number";
-    } else {
-      return name + " is " + (value.is_array() || value.is_object() ? "an " : "a ") +
-             value.type_name() + ", not an integer";
-    }
+    int v = 0;
+    if (std::string problem = CheckValue(key, value, v); !problem.empty())
+      out.bad.push_back(std::move(problem));
+    else
+      out.values[key] = v;
   }
-  out = std::move(values);
-  return {};
+  return out;
+}
+
+// "a; b; c and 4 more": a list of problems that stays one readable line.
+std::string Listed(const std::vector<std::string>& problems) {
+  constexpr size_t Shown = 3;
+  std::string out;
+  for (size_t i = 0; i < problems.size() && i < Shown; ++i) out += (i ? "; " : "") + problems[i];
+  if (problems.size() > Shown) out += " and " + std::to_string(problems.size() - Shown) + " more";
+  return out;
 }
 
 // "<file>.damaged-20240501T120000Z", with "-1", "-2", ... when that name is taken, so an
@@ -146,7 +139,10 @@ bool WriteAll(int fd, const std::string& text) {
 bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
   fs::path temp = file;
   temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh file: whatever a crash or someone else left under the name (a FIFO would block
+  // the open, a link would send the values elsewhere) goes first.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot create " + Quoted(temp) + ": " + ErrnoText(errno);
     return false;
@@ -219,32 +215,48 @@ void Prefs::Open(const fs::path& file) {
   auto& s = State();
   s.file = file;
   s.persist = true;
-  std::string error;
-  const std::optional<std::string> text = ReadFile(file, error);
-  if (!error.empty()) {
+  const FileText read = ReadRegularFile(file, MaxPrefsBytes);
+  if (read.missing) return;  // first run
+  if (!read.ok() && !read.tooLarge) {
     s.persist = false;
-    Log::Error("prefs: cannot read " + Quoted(file) + ": " + error +
+    Log::Error("prefs: cannot read " + Quoted(file) + ": " + read.error +
                "; the file is left as it is and the values stay in memory for this run");
     return;
   }
-  if (!text) return;  // first run
 
-  const std::string problem = Parse(*text, s.values);
-  if (problem.empty()) return;
-  s.values.clear();
+  Parsed parsed = read.tooLarge ? Parsed{read.error, {}, {}} : Parse(read.text);
   const fs::path aside = AsideName(file);
   std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) {
-    // Without a copy aside, writing would destroy the only copy of the old values.
-    s.persist = false;
-    Log::Error("prefs: " + Quoted(file) + " is damaged (" + problem +
-               ") and cannot be kept aside as " + Quoted(aside) + ": " + ec.message() +
-               "; it is left as it is and the values stay in memory for this run");
+  if (!parsed.damage.empty()) {
+    fs::rename(file, aside, ec);
+    if (ec) {
+      // Without a copy aside, writing would destroy the only copy of the old values.
+      s.persist = false;
+      Log::Error("prefs: " + Quoted(file) + " is damaged (" + parsed.damage + ") and cannot be kept aside as " +
+                 Quoted(aside) + ": " + ec.message() +
+                 "; it is left as it is and the values stay in memory for this run");
+      return;
+    }
+    Log::Error("prefs: " + Quoted(file) + " is damaged (" + parsed.damage + "); kept aside as " + Quoted(aside) +
+               " and read as empty");
     return;
   }
-  Log::Error("prefs: " + Quoted(file) + " is damaged (" + problem + "); kept aside as " +
-             Quoted(aside) + " and read as empty");
+
+  s.values = std::move(parsed.values);
+  if (parsed.bad.empty()) return;
+  // Some keys hold what no int can be: the others are kept, and the file as it was is
+  // copied aside before it is written again without them.
+  fs::copy_file(file, aside, fs::copy_options::none, ec);
+  if (ec) {
+    s.persist = false;
+    Log::Error("prefs: " + Quoted(file) + ": " + Listed(parsed.bad) +
+               "; those keys are left out and the others kept, but the file cannot be kept aside as " +
+               Quoted(aside) + ": " + ec.message() + "; it is left as it is and the values stay in memory for this run");
+    return;
+  }
+  Log::Error("prefs: " + Quoted(file) + ": " + Listed(parsed.bad) +
+             "; those keys are left out and the others kept; the file as it was is kept aside as " + Quoted(aside));
+  Persist();
 }
 
 void Prefs::Close() {

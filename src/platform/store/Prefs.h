@@ -12,10 +12,16 @@ namespace cr {
 // renamed over the file, so a crash leaves either the old file or the new one, never a torn
 // one. A leftover "<file>.tmp" from an interrupted write is never read.
 //
-// A damaged file (not JSON, not an object, a value that is not an int) is reported once
-// with Log::Error, renamed aside to "<file>.damaged-<UTC time>" (never deleted) and read
-// as empty. A file that exists but cannot be read is reported and left alone, and the
-// values stay in memory for the run, so it is never overwritten.
+// A damaged file (not JSON, not an object, nested too deep, a number beyond any range,
+// over 1 MiB) is reported once with Log::Error, renamed aside to
+// "<file>.damaged-<UTC time>" (never deleted) and read as empty. A key whose value is not
+// an int (a fraction, a string, a number out of the int range) is left out and reported
+// with the file, and the other keys are kept: the file as it was is copied aside under the
+// same name and written again without those keys. An out-of-range value is left out
+// rather than clamped: the game never writes one, so no value in range is the player's,
+// and a counter clamped to the int limit could not go up again. A path that exists but
+// cannot be read as a file (a directory, a FIFO, no permission) is reported and left
+// alone, and the values stay in memory for the run, so it is never overwritten.
 //
 // Before Open, and after Close, the values live in memory only. One thread, like the frame
 // loop; one process writes a file at a time.

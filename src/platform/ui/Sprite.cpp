@@ -1,10 +1,13 @@
 #include "platform/ui/Sprite.h"
 
-#include <array>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <stdexcept>
 
+#include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -39,19 +42,29 @@ uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+// Far above any sprite or texture the game draws; also the largest texture GL promises.
+constexpr uint32_t MaxImageSide = 16384;
+
 // The pixel size from a PNG's header; the pixels are the renderer's business.
 Vec2 ReadPngSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "cannot open the image");
-  std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  const FileText file = ReadRegularFileStart(path, 24);
+  if (!file.ok()) Fail(path, "cannot open the image: " + file.error);
   static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() != std::streamsize(head.size()) || !std::equal(signature, signature + 8, head.begin()) ||
-      std::string(head.begin() + 12, head.begin() + 16) != "IHDR")
+  const auto* head = reinterpret_cast<const unsigned char*>(file.text.data());
+  if (file.text.size() < 24 || !std::equal(signature, signature + 8, head) || file.text.compare(12, 4, "IHDR") != 0)
     Fail(path, "not a PNG image");
-  const uint32_t w = BigEndian32(&head[16]), h = BigEndian32(&head[20]);
+  const uint32_t w = BigEndian32(head + 16), h = BigEndian32(head + 20);
   if (w == 0 || h == 0) Fail(path, "the PNG image is empty");
+  if (w > MaxImageSide || h > MaxImageSide)
+    Fail(path, "the PNG image is " + std::to_string(w) + "x" + std::to_string(h) + " pixels; a side has at most " +
+                   std::to_string(MaxImageSide));
   return {float(w), float(h)};
+}
+
+float Number(const Json& v, const std::string& file, const std::string& what) {
+  if (!v.is_number() || !(std::abs(v.get<double>()) <= double(std::numeric_limits<float>::max())))
+    Fail(file, what + " must be a number, got " + ShortJson(v));
+  return float(v.get<double>());
 }
 
 template <int N, class V>
@@ -61,11 +74,14 @@ V ReadVec(const Json& j, const char* key, const std::string& file, V fallback) {
   if (!v.is_array() || v.size() != size_t(N))
     Fail(file, std::string("\"") + key + "\" must be a list of " + std::to_string(N) + " numbers");
   V out{};
-  for (int i = 0; i < N; ++i) {
-    if (!v[i].is_number()) Fail(file, std::string("\"") + key + "\" must be a list of numbers");
-    out[i] = v[i].get<float>();
-  }
+  for (int i = 0; i < N; ++i) out[i] = Number(v[i], file, std::string("\"") + key + "\" " + std::to_string(i));
   return out;
+}
+
+// The folder of the assets, against which an image named by a sprite file is confined.
+std::string AssetsDir() {
+  Engine* e = Engine::Current();
+  return e ? e->config().assetsDir : std::string("assets");
 }
 
 std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
@@ -80,20 +96,24 @@ std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
     names += (names.empty() ? "" : ", ") + std::string(n);
     if (shape == n) sprite->shape = s, known = true;
   }
-  if (!known) Fail(path, "unknown shape \"" + shape + "\" (known: " + names + ")");
+  if (!known) Fail(path, "unknown shape \"" + ShortText(shape, 60) + "\" (known: " + names + ")");
   if (sprite->shape == SpriteShape::Image) {
     if (!j.contains("image") || !j["image"].is_string())
       Fail(path, "an image sprite needs \"image\": a PNG path");
-    sprite->imagePath =
-        (fs::path(path).parent_path() / j["image"].get<std::string>()).lexically_normal().string();
-    sprite->size = ReadPngSize(sprite->imagePath);
+    // Beside the sprite file, and like every asset inside the asset folder.
+    const std::string image = j["image"].get<std::string>();
+    const std::string problem =
+        AssetPathInside(AssetsDir(), fs::path(path).parent_path().string(), image, sprite->imagePath);
+    if (!problem.empty()) Fail(path, "the image \"" + ShortText(image, 200) + "\" " + problem);
+    try {
+      sprite->size = ReadPngSize(sprite->imagePath);
+    } catch (const std::runtime_error& e) {
+      Fail(path, std::string("its image: ") + e.what());  // names the sprite file too
+    }
   }
   sprite->size = ReadVec<2>(j, "size", path, sprite->size);
   sprite->border = ReadVec<4>(j, "border", path, sprite->border);
-  if (j.contains("cornerRadius")) {
-    if (!j["cornerRadius"].is_number()) Fail(path, "\"cornerRadius\" must be a number");
-    sprite->cornerRadius = j["cornerRadius"].get<float>();
-  }
+  if (j.contains("cornerRadius")) sprite->cornerRadius = Number(j["cornerRadius"], path, "\"cornerRadius\"");
   if (sprite->size.x <= 0 || sprite->size.y <= 0) Fail(path, "\"size\" must be positive");
   return sprite;
 }

@@ -16,6 +16,7 @@
 #include "puzzle/board/Palette.h"
 #include "puzzle/board/PieceInfo.h"
 #include "puzzle/board/StackManager.h"
+#include "puzzle/data/LevelLimits.h"
 
 namespace cr {
 
@@ -139,7 +140,7 @@ CR_REGISTER_TYPES(StackSpawner) {
   RegisterComponent<StackSpawner>("StackSpawner")
       .Field("stackType", &StackSpawner::stackType)
       .Field("showCoinsOnStart", &StackSpawner::showCoinsOnStart)
-      .Field("floors", &StackSpawner::floors)
+      .Field("floors", &StackSpawner::floors, {0, MaxFloorsPerStack})
       .Field("piecePrefab", &StackSpawner::piecePrefab)
       .Field("floorPrefab", &StackSpawner::floorPrefab)
       .Field("connectedStack", &StackSpawner::connectedStack)
@@ -157,7 +158,15 @@ CR_REGISTER_TYPES(StackSpawner) {
       .Method("BuildStack", &StackSpawner::BuildStack)
       .Method("AdjustHeight", &StackSpawner::AdjustHeight)
       .Method("RevealBatteryStand", &StackSpawner::RevealBatteryStand)
-      .Method("RemoveWireEffect", &StackSpawner::RemoveWireEffect);
+      .Method("RemoveWireEffect", &StackSpawner::RemoveWireEffect)
+      .SceneCheck([](const std::vector<const StackSpawner*>& stacks, ReadContext& ctx) {
+        long pieces = 0;
+        for (const StackSpawner* stack : stacks)
+          for (const FloorData& floor : stack->floors) pieces += floor.coinCount;
+        if (pieces > MaxPiecesPerLevel)
+          ctx.Fail("the stacks of this scene hold " + std::to_string(pieces) + " pieces; a level holds at most " +
+                   std::to_string(MaxPiecesPerLevel));
+      });
 }
 
 }  // namespace cr

@@ -3,6 +3,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "puzzle/data/FloorData.h"
 #include "puzzle/data/LevelData.h"
+#include "puzzle/data/LevelLimits.h"
 #include "puzzle/data/LevelScriptable.h"
 #include "puzzle/data/MainTrayData.h"
 #include "puzzle/data/PieceColor.h"
@@ -50,21 +51,21 @@ CR_REGISTER_TYPES(LevelRecords) {
   FloorDataType()
       .Field("coinColor", &FloorData::coinColor)
       .Field("pieceType", &FloorData::pieceType)
-      .Field("coinCount", &FloorData::coinCount)
+      .Field("coinCount", &FloorData::coinCount, {1, MaxPiecesPerFloor})
       .Field("isConnected", &FloorData::isConnected)
-      .Field("connectedFloorInt", &FloorData::connectedFloorInt)
+      .Field("connectedFloorInt", &FloorData::connectedFloorInt, {0, MaxFloorsPerStack - 1})
       .Field("connectedWire", &FloorData::connectedWire)
       .Field("immovable", &FloorData::immovable);
 
   RegisterRecord<LevelScriptable>("LevelScriptable")
-      .Field("bestTime", &LevelScriptable::bestTime)
+      .Field("bestTime", &LevelScriptable::bestTime, {.min = 0})
       .Field("piecePrefab", &LevelScriptable::piecePrefab)
       .Field("floorPrefab", &LevelScriptable::floorPrefab)
       .Field("mainTrayPrefab", &LevelScriptable::mainTrayPrefab)
       .Field("secondaryTrayPrefab", &LevelScriptable::secondaryTrayPrefab)
       .Field("colors", &LevelScriptable::colors)
-      .Field("mainTraydata", &LevelScriptable::mainTraydata)
-      .Field("secondaryTrayCount", &LevelScriptable::secondaryTrayCount);
+      .Field("mainTraydata", &LevelScriptable::mainTraydata, {1, MaxMainTrays})
+      .Field("secondaryTrayCount", &LevelScriptable::secondaryTrayCount, {1, MaxHoldingTrays});
 
   RegisterRecord<LevelData>("LevelData")
       .Field("levelScriptable", &LevelData::levelScriptable)

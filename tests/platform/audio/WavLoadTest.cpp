@@ -197,7 +197,7 @@ TEST(WavLoad, MissingFileIsAnError) {
     AudioClip::LoadWav(path);
     FAIL() << "loaded a missing file";
   } catch (const AudioError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": cannot open file");
+    EXPECT_EQ(std::string(e.what()), path + ": cannot open file: No such file or directory");
   }
 }
 

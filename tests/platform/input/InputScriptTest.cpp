@@ -61,6 +61,9 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileAndTheLine) {
       {"at 1 press \"\"", "s.txt:1: press needs an object path"},
       {"at 1 key Enter", "s.txt:1: unknown key \"Enter\""},
       {"at 1 set-timescale -2", "s.txt:1: the time scale must not be negative"},
+      {"at 1 set-timescale 1e10", "s.txt:1: the time scale must be at most 100, got 1e10"},
+      {"at 1 set-timescale 1e300", "s.txt:1: the time scale must be at most 100, got 1e300"},
+      {"at 1 tap 1e300 5", "s.txt:1: the number for x is too large, got \"1e300\""},
       {"at 1 quit now", "s.txt:1: quit takes nothing, got 1 word(s)"},
       {"at 2 tap 1 1\nat 1.5 tap 1 1", "s.txt:2: the time 1.5 comes before the previous step's 2"},
   };
@@ -79,7 +82,7 @@ TEST(InputScriptTest, AMissingFileIsAnErrorNamingIt) {
     InputScript::LoadFile("/nonexistent/run.txt");
     ADD_FAILURE() << "no error";
   } catch (const InputScriptError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/run.txt: cannot open the input script");
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/run.txt: cannot open the input script: No such file or directory");
   }
 }
 

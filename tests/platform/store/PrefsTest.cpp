@@ -127,31 +127,41 @@ struct DamagedCase {
   friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class PrefsDamagedTest : public PrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
+class PrefsCaseTest : public PrefsTest, public ::testing::WithParamInterface<DamagedCase> {
+ protected:
+  // Opens a file of the case's content: the one error it logs, naming the file and the reason.
+  std::string OpenReported() {
+    const DamagedCase& c = GetParam();
+    WriteText(File(), c.content);
+    LogCapture log;
+    Prefs::Open(File());
+    const auto errors = Errors(log);
+    EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(log.Texts());
+    const std::string error = errors.empty() ? std::string() : errors[0];
+    EXPECT_NE(error.find(test::Quoted(File())), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    return error;
+  }
+};
+
+class PrefsDamagedTest : public PrefsCaseTest {};
 
 TEST_P(PrefsDamagedTest, IsReportedOnceKeptAsideAndReadAsEmpty) {
   const DamagedCase& c = GetParam();
-  WriteText(File(), c.content);
-
-  LogCapture log;
-  Prefs::Open(File());
-  const auto errors = Errors(log);
-  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(log.Texts());
-  EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+  const std::string error = OpenReported();
   EXPECT_FALSE(Prefs::HasKey("level"));
   EXPECT_EQ(Prefs::GetInt("level", -5), -5);
 
   const auto aside = AsideFiles();
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadText(aside[0]), c.content);
-  EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+  EXPECT_NE(error.find(aside[0].string()), std::string::npos) << error;
 
   // A fresh, good file takes its place; the damaged copy stays.
   Prefs::SetInt("level", 2);
   EXPECT_EQ(OnDisk(), nlohmann::json({{"level", 2}}));
   Prefs::Close();
-  log.Clear();
+  LogCapture log;
   Prefs::Open(File());
   EXPECT_EQ(Prefs::GetInt("level"), 2);
   EXPECT_TRUE(Errors(log).empty());
@@ -167,14 +177,50 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"Binary", std::string("\xFF\xFE\0{", 4), "not valid JSON"},
         DamagedCase{"Array", "[1, 2]", "the top level is array, not an object"},
         DamagedCase{"Number", "42", "the top level is number, not an object"},
-        DamagedCase{"String", "{\"level\": \"3\"}", "\"level\" is a string, not an integer"},
-        DamagedCase{"Fraction", "{\"level\": 1.5}", "\"level\" (1.5) is not a whole number"},
-        DamagedCase{"Boolean", "{\"level\": 1, \"sound\": true}", "\"sound\" is a boolean"},
-        DamagedCase{"Null", "{\"level\": null}", "\"level\" is a null"},
-        DamagedCase{"Nested", "{\"level\": {\"a\": 1}}", "\"level\" is an object"},
-        DamagedCase{"TooLarge", "{\"coins\": 2147483648}", "(2147483648) does not fit in an int"},
-        DamagedCase{"TooSmall", "{\"coins\": -2147483649}", "(-2147483649) does not fit in an int"},
-        DamagedCase{"Huge", "{\"coins\": 18446744073709551615}", "does not fit in an int"}),
+        DamagedCase{"NumberBeyondADouble", "{\"level\": 1e400}", "a number does not fit"},
+        DamagedCase{"FourHundredDigits", "{\"level\": " + std::string(400, '7') + "}", "a number does not fit"},
+        DamagedCase{"NestedTooDeep", "{\"level\": " + std::string(5000, '[') + std::string(5000, ']') + "}",
+                    "nested deeper than 100 levels at line 1"},
+        DamagedCase{"OverOneMebibyte", "{\"level\": 1, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}",
+                    "larger than the 1 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One key whose value no int can hold: that key is left out (not clamped: the game never
+// writes such a value), the others are kept, and the file as it was is kept aside.
+class PrefsBadValueTest : public PrefsCaseTest {};
+
+TEST_P(PrefsBadValueTest, IsLeftOutAndTheOtherKeysKept) {
+  const DamagedCase& c = GetParam();
+  const std::string error = OpenReported();
+  EXPECT_NE(error.find(test::Quoted(File()) + ": the value of \"level\""), std::string::npos) << error;
+  EXPECT_FALSE(Prefs::HasKey("level"));
+  EXPECT_EQ(Prefs::GetInt("MuteToggle", -1), 0);
+
+  const auto aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(aside[0]), c.content);
+  EXPECT_NE(error.find(aside[0].string()), std::string::npos) << error;
+  EXPECT_EQ(OnDisk(), nlohmann::json({{"MuteToggle", 0}})) << "written again at once, without the bad key";
+
+  Prefs::Close();
+  LogCapture log;
+  Prefs::Open(File());
+  EXPECT_EQ(Prefs::GetInt("MuteToggle", -1), 0);
+  EXPECT_TRUE(Errors(log).empty());
+  EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PrefsBadValueTest,
+    ::testing::Values(
+        DamagedCase{"String", "{\"level\": \"3\", \"MuteToggle\": 0}", "\"level\" is a string, not an integer"},
+        DamagedCase{"Fraction", "{\"level\": 1.5, \"MuteToggle\": 0}", "\"level\" (1.5) is not a whole number"},
+        DamagedCase{"Boolean", "{\"MuteToggle\": 0, \"level\": true}", "\"level\" is a boolean"},
+        DamagedCase{"Null", "{\"level\": null, \"MuteToggle\": 0}", "\"level\" is a null"},
+        DamagedCase{"Nested", "{\"level\": {\"a\": 1}, \"MuteToggle\": 0}", "\"level\" is an object"},
+        DamagedCase{"TooLarge", "{\"level\": 2147483648, \"MuteToggle\": 0}", "(2147483648) does not fit in an int"},
+        DamagedCase{"TooSmall", "{\"level\": -2147483649, \"MuteToggle\": 0}", "(-2147483649) does not fit in an int"},
+        DamagedCase{"Huge", "{\"level\": 18446744073709551615, \"MuteToggle\": 0}", "does not fit in an int"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, DamagedTwiceInTheSameSecondKeepsBothCopies) {

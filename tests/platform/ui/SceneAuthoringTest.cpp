@@ -85,7 +85,7 @@ TEST_F(SceneAuthoringTest, BadSpritesAreErrorsNamingTheFile) {
   const std::string dir = CELLRALLY_TEST_DATA_DIR "/sprites/";
   const Case cases[] = {
       {"broken.png", ": not a PNG image"},
-      {"missing.png", ": cannot open the image"},
+      {"missing.png", ": cannot open the image: No such file or directory"},
       {"bad-shape.sprite.json", ": unknown shape \"star\" (known: image, white, rounded, circle, pill)"},
       {"dot.gif", ": a sprite is a .png or a .sprite.json file"},
   };
