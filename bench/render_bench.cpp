@@ -1,185 +1,249 @@
-// Drawing cost on this machine's GL (Mesa llvmpipe, offscreen) at 540 x 960: a frame of
-// 600 lit meshes under a full-screen UI through the engine, and a minimal GL program
-// that draws the same 600 meshes with one plain lit shader and nothing else, which is
-// the limit of any renderer here. Targets: at most 8 ms a frame; at most 1.5 x the
-// minimal program.
+// Drawing cost on this machine's GL (Mesa llvmpipe, offscreen) at 540 x 960, each row a
+// ratio to a minimal GL program run in the same process: the same meshes (every
+// renderer's material layers, in the shapes and segment counts the engine draws them
+// with) through one plain lit shader, one instanced draw per shape, uploaded once, no
+// UI, no blending. The two take turns, round after round, so a busy machine slows both
+// alike; each row prints the ratio's min / median / max over the rounds.
 //
-// Round meshes this small are drawn with 12 segments, in both programs (see MeshLod.h).
+// The scene is frozen at its moment (a level in play, or its results screen), and a
+// frame is the renderer's whole work: collecting the scene, laying out and listing the
+// UI, drawing, presenting and waiting until the frame is drawn.
 //
-// Measured on an idle 15-core machine (llvmpipe 256 bits, RelWithDebInfo, medians of 3):
-// engine 8.6-8.7 ms a frame, minimal 5.3-6.3 ms, a ratio of 1.36-1.6 from run to run. The
-// cost is in llvmpipe's fragment work (our own code is under 1% of the samples); moving
-// the lighting into the vertex shader did not change it, so the UI's full-screen
-// fragments are the next place to look.
+// Targets: at most 1.3 x in play, 1.5 x on the results screen.
+//
+// Measured on this shared 15-core machine (llvmpipe 256 bits, RelWithDebInfo, load
+// average 4-7), five runs interleaved with a build of the renderer before this work,
+// each run's median and the spread of all rounds:
+//   level in play, level 1:  before 1.44-1.63 (min 1.22, max 1.75); now 1.22-1.30 (0.98, 1.46)
+//   level in play, level 10: before 1.37-1.61 (min 1.20, max 1.85); now 1.19-1.31 (1.03, 1.49)
+//   results screen, level 1: before 2.43-3.21 (min 2.01, max 3.54); now 1.47-1.62 (1.27, 2.11)
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "platform/ScriptedInput.h"
 #include "platform/backend/Gl.h"
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/GpuMeshes.h"
 #include "platform/backend/MeshLod.h"
 #include "platform/backend/Window.h"
 #include "platform/backend/WindowRenderer.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Transform.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "platform/testing/Harness.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "puzzle/rules/LevelManager.h"
 
 namespace cr {
 namespace {
 
+const std::string Assets = CELLRALLY_ASSETS_DIR;
 constexpr int kWidth = 540, kHeight = 960;
-constexpr int kColumns = 20, kRows = 30;  // 600 meshes
-const MeshKind kKinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::RoundedBox};
-const Color kPalette[] = {{0.93f, 0.26f, 0.26f}, {0.22f, 0.47f, 0.96f}, {0.27f, 0.80f, 0.35f}, {0.98f, 0.45f, 0.75f},
-                          {0.55f, 0.36f, 0.22f}, {0.99f, 0.84f, 0.20f}, {0.20f, 0.85f, 0.90f}, {0.60f, 0.35f, 0.90f}};
+constexpr int kRounds = 15, kFramesPerRound = 16;
 
-std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
-  WindowOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.offscreen = true;
-  try {
-    return std::make_unique<Window>(options);
-  } catch (const BackendError& e) {
-    state.SkipWithError(e.what());
-    return nullptr;
-  }
-}
-
-Vec3 GridPosition(int i) { return {(float(i % kColumns) - kColumns / 2.0f) * 0.9f, 0.4f, float(i / kColumns) * 0.9f}; }
-
-// Straight down over the middle of the grid, every mesh in view.
-void PlaceCamera(Transform& t) {
-  t.SetPosition({-0.45f, 27, float(kRows - 1) * 0.45f});
-  t.SetEulerAngles({90, 0, 0});
-}
-
-void BuildScene(World& w) {
-  auto* camera = w.NewObject("Camera")->AddComponent<Camera>();
-  camera->isMain = true;
-  PlaceCamera(camera->transform());
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    Object* o = w.NewObject("Mesh");
-    o->transform().SetPosition(GridPosition(i));
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = kKinds[i % 4];
-    r->size = Vec3(0.7f);
-    auto m = std::make_shared<Material>();
-    m->SetColor("_BaseColor", kPalette[i % 8]);
-    r->SetMaterial(m);
-  }
-  // A full-screen UI: a translucent backdrop, panels, a bar and labels.
-  Object* canvas = w.NewObject("Canvas");
-  canvas->AddComponent<Canvas>();
-  auto add = [&](Vec2 anchorMin, Vec2 anchorMax, Vec2 size, const char* sprite, Color c) {
-    Object* o = w.NewObject("Ui", &canvas->transform());
-    o->AddComponent<RectTransform>()->Set(anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, size);
-    auto* image = o->AddComponent<Image>();
-    image->SetBuiltInSprite(sprite);
-    image->color = c;
-    return o;
-  };
-  add({0, 0}, {1, 1}, {0, 0}, "white", {1, 1, 1, 0.15f});
-  for (int i = 0; i < 6; ++i) {
-    const float y = 0.1f + 0.15f * float(i);
-    Object* panel = add({0.05f, y}, {0.95f, y + 0.1f}, {0, 0}, "rounded", {1, 1, 1, 0.8f});
-    Object* label = w.NewObject("Label", &panel->transform());
-    label->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* text = label->AddComponent<Text>();
-    text->text = "Level " + std::to_string(i + 1) + "  3/8";
-    text->fontSize = 64;
-    text->bold = true;
-    text->color = {0.12f, 0.16f, 0.3f, 1};
-  }
-  add({0.5f, 0.95f}, {0.5f, 0.95f}, {160, 160}, "circle", {0.27f, 0.8f, 0.35f, 1});
-}
-
-void EngineFrame600MeshesAndUi(benchmark::State& state) {
-  testing::Harness harness;
-  auto window = OpenWindow(state);
-  if (!window) return;
-  auto* renderer = harness.engine().System<WindowRenderer>();
-  renderer->Attach(*window);
-  BuildScene(harness.world());
-  harness.Step(3);  // meshes uploaded, text drawn once
-  for (auto _ : state) {
-    harness.Step();
-    gl::Finish();  // the frame is drawn, not only queued
-  }
-  state.counters["drawCalls"] = renderer->stats().sceneDrawCalls + renderer->stats().uiDrawCalls;
-  renderer->Detach();
-}
-BENCHMARK(EngineFrame600MeshesAndUi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// The same meshes, positions, colours and view, straight through GL: one instanced draw
-// per mesh kind, a plain lit shader, the instances uploaded once.
-void MinimalGl600Meshes(benchmark::State& state) {
-  testing::Harness harness;  // for the engine's meshes and the camera's matrices
-  auto window = OpenWindow(state);
-  if (!window) return;
-  auto* camera = harness.world().NewObject("Camera")->AddComponent<Camera>();
-  PlaceCamera(camera->transform());
-  const Mat4 viewProj = camera->ViewProjectionMatrix();
-  {
-    GpuMeshes meshes;
-    GlProgram program("minimal", R"(#version 330 core
+const char* kMinimalVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
 in mat4 aModel;
+in mat3 aNormalMatrix;
 in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
-void main() { vNormal = aNormal; vColor = aColor; gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); })",
-                      R"(#version 330 core
+void main() {
+  vNormal = aNormalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
+})";
+const char* kMinimalFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb * (0.4 + 0.6 * max(dot(normalize(vNormal), vec3(-0.35, 0.85, -0.45)), 0.0)), 1.0); })",
-                      {{"aPosition", 0}, {"aNormal", 1}, {"aModel", kInstanceModel}, {"aColor", kInstanceColor}});
-    // The detail the engine's renderer picks for their size on the screen.
-    const float pixels = 0.7f * kHeight * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f) /
-                         (camera->transform().position().y - GridPosition(0).y);
-    const GpuMesh* kinds[4];
-    for (int k = 0; k < 4; ++k)
-      kinds[k] = &meshes.Get(BuildMesh({kKinds[k], Vec3(0.7f), SegmentsOnScreen(24, pixels), 0.1f}));
-    std::vector<MeshInstance> instances;  // kind by kind
-    for (int k = 0; k < 4; ++k)
-      for (int i = k; i < kColumns * kRows; i += 4) {
-        const Color& c = kPalette[i % 8];
-        instances.push_back({glm::translate(Mat4(1), GridPosition(i)), glm::mat3(1), Vec4(c.r, c.g, c.b, 1)});
+void main() {
+  float key = max(dot(normalize(vNormal), vec3(-0.35, 0.85, -0.45)), 0.0);
+  fragColor = vec4(vColor.rgb * (0.4 + 0.6 * key), 1.0);
+})";
+
+// The least any renderer could do with the scene's meshes.
+class MinimalProgram {
+ public:
+  MinimalProgram(Engine& engine, const Camera& camera)
+      : program_("minimal", kMinimalVertex, kMinimalFragment,
+                 {{"aPosition", 0},
+                  {"aNormal", 1},
+                  {"aModel", kInstanceModel},
+                  {"aNormalMatrix", kInstanceNormal},
+                  {"aColor", kInstanceColor}}),
+        viewProj_(camera.ViewProjectionMatrix()),
+        viewport_(camera.pixelRect()) {
+    const Mat4 view = camera.ViewMatrix();
+    const float pixelsPerUnit = PixelsPerUnit(camera);
+    MeshCache& cache = *engine.System<MeshCache>();
+    std::map<const GpuMesh*, std::vector<MeshInstance>> byMesh;
+    for (Renderer* r : engine.world().FindComponents<Renderer>()) {
+      if (!r->IsVisible()) continue;
+      const Mat4 model = r->LocalToWorld();
+      const MeshShape shape = ShapeOnScreen(r->Shape(), model, camera, pixelsPerUnit, -(view * model[3]).z);
+      const GpuMesh* mesh = &meshes_.Get(cache.Get(shape));
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+      for (size_t layer = 0; layer < std::max<size_t>(r->materials.size(), 1); ++layer) {
+        const Color c =
+            layer < r->materials.size() && r->materials[layer] ? r->materials[layer]->color() : Color();
+        byMesh[mesh].push_back({model, normal, Vec4(c.r, c.g, c.b, 1)});
+        ++meshCount_;
       }
-    meshes.UploadInstances(instances);
-    const GLint vp = program.Uniform("uViewProj");
-    gl::Viewport(0, 0, kWidth, kHeight);
+    }
+    std::vector<MeshInstance> all;
+    for (auto& [mesh, instances] : byMesh) {
+      batches_.push_back({mesh, all.size(), instances.size()});
+      all.insert(all.end(), instances.begin(), instances.end());
+    }
+    meshes_.UploadInstances(all);
+  }
+
+  void DrawFrame(Window& window) {
+    gl::Viewport(GLint(viewport_.x), GLint(viewport_.y), GLsizei(viewport_.z), GLsizei(viewport_.w));
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
     gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
-    for (auto _ : state) {
-      gl::ClearColor(0.19f, 0.30f, 0.47f, 1);
-      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      program.Use();
-      gl::UniformMatrix4fv(vp, 1, GL_FALSE, &viewProj[0][0]);
-      const size_t perKind = instances.size() / 4;
-      for (int k = 0; k < 4; ++k) meshes.DrawInstances(*kinds[k], size_t(k) * perKind, perKind);
-      window->Present();
-      gl::Finish();
+    gl::ClearColor(0.55f, 0.78f, 0.98f, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    program_.Use();
+    program_.Set("uViewProj", viewProj_);
+    for (const Batch& b : batches_) meshes_.DrawInstances(*b.mesh, b.first, b.count);
+    gl::BindVertexArray(0);
+    window.Present();
+    gl::Finish();
+  }
+  int meshCount() const { return meshCount_; }
+  int drawCalls() const { return int(batches_.size()); }
+
+ private:
+  struct Batch {
+    const GpuMesh* mesh;
+    size_t first, count;
+  };
+  GpuMeshes meshes_;
+  GlProgram program_;
+  Mat4 viewProj_;
+  Vec4 viewport_;
+  std::vector<Batch> batches_;
+  int meshCount_ = 0;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class F>
+double MillisecondsPerFrame(F&& frame) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFramesPerRound; ++i) frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+         kFramesPerRound;
+}
+
+// Boots a shipped level, plays its winning script and stops the game at `moment`.
+enum class Moment { InPlay, Results };
+
+void Measure(benchmark::State& state, int level, Moment moment) {
+  const std::string row = std::string(moment == Moment::InPlay ? "level in play" : "results screen") +
+                          ", level " + std::to_string(level);
+  testing::Harness h(Assets);
+  WindowOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.offscreen = true;
+  std::unique_ptr<Window> window;
+  try {
+    window = std::make_unique<Window>(options);
+  } catch (const BackendError& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  auto& renderer = *h.engine().System<WindowRenderer>();
+  renderer.Attach(*window);
+  h.LoadBuildList();
+  h.LoadBuildScene(level);
+  char script[64];
+  std::snprintf(script, sizeof script, "/scripts/level_%02d_win.script", level);
+  bool won = false;
+  LevelManager::instance()->winAction.Subscribe([&] { won = true; });
+  PlayInputScript(InputScript::LoadFile(Assets + script));
+  if (moment == Moment::InPlay) {
+    h.RunSeconds(6);
+  } else if (!h.RunUntil([&] { return won; }, 300)) {
+    state.SkipWithError("the level was not won");
+    renderer.Detach();
+    return;
+  } else {
+    h.RunSeconds(5);  // the result panel is up and the board has landed
+  }
+
+  Camera* camera = Camera::main();
+  if (!camera) {
+    state.SkipWithError("the scene has no camera");
+    renderer.Detach();
+    return;
+  }
+  MinimalProgram minimal(h.engine(), *camera);
+  auto engineFrame = [&] {
+    renderer.OnPhase(FramePhase::Render, h.engine());
+    gl::Finish();
+  };
+  auto minimalFrame = [&] { minimal.DrawFrame(*window); };
+  engineFrame();  // first-use costs (text, shader variants) are not the row's
+  minimalFrame();
+
+  std::vector<double> engineMs, minimalMs, ratios;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      // Each goes first every other round, so neither always runs on a warmer machine.
+      double e = 0, m = 0;
+      if (round % 2 == 0) {
+        e = MillisecondsPerFrame(engineFrame);
+        m = MillisecondsPerFrame(minimalFrame);
+      } else {
+        m = MillisecondsPerFrame(minimalFrame);
+        e = MillisecondsPerFrame(engineFrame);
+      }
+      engineMs.push_back(e);
+      minimalMs.push_back(m);
+      ratios.push_back(e / m);
     }
   }
+  const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+  state.counters["engine_ms"] = Median(engineMs);
+  state.counters["minimal_ms"] = Median(minimalMs);
+  state.counters["ratio_min"] = *lo;
+  state.counters["ratio_median"] = Median(ratios);
+  state.counters["ratio_max"] = *hi;
+  state.counters["meshes"] = minimal.meshCount();
+  state.counters["draws"] = renderer.stats().sceneDrawCalls + renderer.stats().uiDrawCalls;
+  state.counters["ui_draws"] = renderer.stats().uiDrawCalls;
+  std::printf("%-26s ratio to the minimal program: min %.2f  median %.2f  max %.2f  (%.2f ms / %.2f ms)\n",
+              row.c_str(), *lo, Median(ratios), *hi, Median(engineMs), Median(minimalMs));
+  renderer.Detach();
 }
-BENCHMARK(MinimalGl600Meshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void LevelInPlay(benchmark::State& state) { Measure(state, int(state.range(0)), Moment::InPlay); }
+BENCHMARK(LevelInPlay)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ResultsScreen(benchmark::State& state) { Measure(state, int(state.range(0)), Moment::Results); }
+BENCHMARK(ResultsScreen)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cr

@@ -1,6 +1,7 @@
 #include "WindowRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -57,6 +58,10 @@ WindowRun::~WindowRun() {
   engine_.System<WindowRenderer>()->Detach();
 }
 
+bool WindowRun::WillOpen(const RunOptions& options) {
+  return !options.headless && (Window::DisplayAvailable() || !options.screenshot.empty());
+}
+
 bool WindowRun::Run() {
   using Clock = std::chrono::steady_clock;
   const bool screenshot = !options_.screenshot.empty();
@@ -85,7 +90,11 @@ bool WindowRun::Run() {
       if (auto image = renderer.TakeCapture()) {
         try {
           WritePng(options_.screenshot, *image);
-          Log::Info("screenshot: " + options_.screenshot + " at " + std::to_string(time.unscaledTime) + " s");
+          const std::string written =
+              "screenshot: " + options_.screenshot + " at " + std::to_string(time.unscaledTime) + " s";
+          Log::Info(written);
+          // What the flag asked for is answered in the terminal, whatever goes to the log.
+          if (Log::echoLevel() > LogLevel::Info) std::printf("%s\n", written.c_str());
         } catch (const std::exception& e) {
           Log::Error(e.what());
           ok = false;

@@ -16,6 +16,9 @@ namespace cr::app {
 
 class WindowRun {
  public:
+  // Whether these options open a window (where a window run's log goes: WindowLog).
+  static bool WillOpen(const RunOptions& options);
+
   // Logs why when it does not open: --headless, no display and no screenshot asked for
   // (the game then runs headless), or the window backend failed (failed() is true).
   WindowRun(Engine& engine, const RunOptions& options);

@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "LoadErrorScreen.h"
 #ifdef CELLRALLY_HAS_WINDOW
+#include "WindowLog.h"
 #include "WindowRun.h"
 #endif
 #include "platform/core/Files.h"
@@ -36,6 +37,9 @@ namespace {
 int Run(const cr::app::RunOptions& opt) {
   using namespace cr;
   if (!opt.dataDir.empty()) DataDir::SetOverride(opt.dataDir);
+#ifdef CELLRALLY_HAS_WINDOW
+  const app::WindowLog windowLog(app::WindowRun::WillOpen(opt));
+#endif
   // The saved state and the analytics log belong to the engine, so it comes first.
   EngineConfig config;
   config.assetsDir = !opt.assetsDir.empty() ? opt.assetsDir : CELLRALLY_DEFAULT_ASSETS;

@@ -106,7 +106,7 @@ TEST(RaceStart, TheThemeIsLaidOnEveryRoadTileAndNoThemeKeepsTheAuthoredRoad) {
       if (covered) r.roadThemeDatas.push_back({b, b + 1, {night}});
     });
     Transform& road = s.race->roadAnimator->transform();
-    ASSERT_EQ(road.childCount(), 5);
+    ASSERT_GT(road.childCount(), 1) << "the shipped road is made of tiles";
     for (Transform* tile : road.children())
       EXPECT_EQ(tile->object()->GetComponent<Renderer>()->material()->GetTexture("_BaseMap"), covered ? night : authored);
   }

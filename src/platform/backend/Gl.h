@@ -19,6 +19,8 @@ namespace cr::gl {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                              \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                                              \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                              \
+  X(PFNGLDEPTHRANGEPROC, DepthRange)                                                            \
+  X(PFNGLCOLORMASKPROC, ColorMask)                                                              \
   X(PFNGLCULLFACEPROC, CullFace)                                                                \
   X(PFNGLFRONTFACEPROC, FrontFace)                                                              \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                          \
@@ -65,9 +67,12 @@ namespace cr::gl {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                                          \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                      \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                            \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                      \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                      \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                    \
-  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+  X(PFNGLFENCESYNCPROC, FenceSync)                                                              \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                    \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
 
 #define CR_GL_DECLARE(type, name) extern type name;
 CR_GL_FUNCTIONS(CR_GL_DECLARE)

@@ -39,6 +39,11 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource, const ch
   Build(name, vertexSource, fragmentSource, attributes);
 }
 
+GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                     const std::vector<Attribute>& attributes) {
+  Build(name, vertexSource, fragmentSource, attributes);
+}
+
 void GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       const std::vector<Attribute>& attributes) {
   const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
@@ -61,6 +66,36 @@ void GlProgram::Build(const std::string& name, const char* vertexSource, const c
 }
 
 GlProgram::~GlProgram() { gl::DeleteProgram(id_); }
+
+ProgramVariants::ProgramVariants(std::string name, const char* vertexSource, const char* fragmentSource,
+                                 std::vector<GlProgram::Attribute> attributes,
+                                 std::vector<const char*> features)
+    : name_(std::move(name)),
+      vertexSource_(vertexSource),
+      fragmentSource_(fragmentSource),
+      attributes_(std::move(attributes)),
+      features_(std::move(features)) {}
+
+GlProgram& ProgramVariants::Get(unsigned features) {
+  auto it = built_.find(features);
+  if (it != built_.end()) return *it->second;
+  // The defines go right after the #version line, which must stay first.
+  std::string defines, name = name_;
+  for (size_t i = 0; i < features_.size(); ++i)
+    if (features & (1u << i)) {
+      defines += std::string("#define ") + features_[i] + " 1\n";
+      name += std::string(" ") + features_[i];
+    }
+  auto withDefines = [&](const char* source) {
+    std::string s = source;
+    const size_t line = s.find('\n');
+    s.insert(line == std::string::npos ? s.size() : line + 1, defines);
+    return s;
+  };
+  const std::string vs = withDefines(vertexSource_), fs = withDefines(fragmentSource_);
+  auto program = std::make_unique<GlProgram>(name, vs.c_str(), fs.c_str(), attributes_);
+  return *built_.emplace(features, std::move(program)).first->second;
+}
 
 GLint GlProgram::Uniform(const char* name) {
   auto it = uniforms_.find(name);

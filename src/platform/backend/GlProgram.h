@@ -3,6 +3,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +25,8 @@ class GlProgram {
   };
   GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
             std::initializer_list<Attribute> attributes);
+  GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+            const std::vector<Attribute>& attributes);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
@@ -42,6 +46,27 @@ class GlProgram {
              const std::vector<Attribute>& attributes);
   GLuint id_ = 0;
   std::unordered_map<std::string, GLint> uniforms_;
+};
+
+// Programs made from one pair of sources with features switched on by #define, each
+// built the first time it is asked for. A software rasterizer pays for every branch of
+// a shader on every pixel, taken or not, so each kind of thing drawn gets a program
+// with only its own work; and as compiling is slow there, only the kinds a scene
+// shows are compiled.
+class ProgramVariants {
+ public:
+  ProgramVariants(std::string name, const char* vertexSource, const char* fragmentSource,
+                  std::vector<GlProgram::Attribute> attributes, std::vector<const char*> features);
+  // Bit i of `features` defines features[i]. Throws BackendError as GlProgram does.
+  GlProgram& Get(unsigned features);
+
+ private:
+  std::string name_;
+  const char* vertexSource_;
+  const char* fragmentSource_;
+  std::vector<GlProgram::Attribute> attributes_;
+  std::vector<const char*> features_;
+  std::map<unsigned, std::unique_ptr<GlProgram>> built_;
 };
 
 }  // namespace cr

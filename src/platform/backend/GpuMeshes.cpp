@@ -14,9 +14,10 @@ struct MeshVertex {
   Vec2 uv;
 };
 
-void Attribute(GLuint index, int components, size_t stride, size_t offset, GLuint divisor = 0) {
+void Attribute(GLuint index, int components, size_t stride, size_t offset, GLuint divisor = 0,
+               GLenum type = GL_FLOAT) {
   gl::EnableVertexAttribArray(index);
-  gl::VertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, GLsizei(stride),
+  gl::VertexAttribPointer(index, components, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, GLsizei(stride),
                           reinterpret_cast<const void*>(offset));
   gl::VertexAttribDivisor(index, divisor);
 }
@@ -24,7 +25,6 @@ void Attribute(GLuint index, int components, size_t stride, size_t offset, GLuin
 }  // namespace
 
 GpuMeshes::~GpuMeshes() {
-  if (instances_) gl::DeleteBuffers(1, &instances_);
   for (auto& [key, e] : entries_) {
     gl::DeleteVertexArrays(1, &e.gpu.vao);
     gl::DeleteBuffers(1, &e.gpu.vbo);
@@ -61,15 +61,12 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
 }
 
 void GpuMeshes::UploadInstances(const std::vector<MeshInstance>& instances) {
-  if (!instances_) gl::GenBuffers(1, &instances_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
-  // A fresh store each time, so the driver never waits for draws that read the last one.
-  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
+  instances_.Upload(instances.data(), instances.size() * sizeof(MeshInstance));
 }
 
 void GpuMeshes::DrawInstances(const GpuMesh& mesh, size_t first, size_t count) {
   gl::BindVertexArray(mesh.vao);
-  gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instances_.buffer());
   // GL 3.3 has no base instance: the per-instance attributes start at the batch instead.
   const size_t base = first * sizeof(MeshInstance);
   for (GLuint c = 0; c < 4; ++c)
@@ -81,32 +78,40 @@ void GpuMeshes::DrawInstances(const GpuMesh& mesh, size_t first, size_t count) {
   gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
 }
 
-StreamBuffer::StreamBuffer() {
-  gl::GenVertexArrays(1, &vao_);
-  gl::BindVertexArray(vao_);
-  gl::GenBuffers(1, &vbo_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  Attribute(0, 3, sizeof(StreamVertex), offsetof(StreamVertex, position));
-  Attribute(1, 3, sizeof(StreamVertex), offsetof(StreamVertex, normal));
-  Attribute(2, 2, sizeof(StreamVertex), offsetof(StreamVertex, uv));
-  Attribute(3, 4, sizeof(StreamVertex), offsetof(StreamVertex, color));
+StreamRing::StreamRing(size_t stride, std::initializer_list<StreamAttribute> layout, GLuint elements) {
+  gl::GenBuffers(2, buffers_);
+  if (layout.size() == 0) return;
+  gl::GenVertexArrays(2, arrays_);
+  for (int i = 0; i < 2; ++i) {
+    gl::BindVertexArray(arrays_[i]);
+    gl::BindBuffer(GL_ARRAY_BUFFER, buffers_[i]);
+    for (const StreamAttribute& a : layout) Attribute(a.index, a.components, stride, a.offset, 0, a.type);
+    if (elements) gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+  }
   gl::BindVertexArray(0);
 }
 
-StreamBuffer::~StreamBuffer() {
-  gl::DeleteVertexArrays(1, &vao_);
-  gl::DeleteBuffers(1, &vbo_);
+StreamRing::~StreamRing() {
+  if (arrays_[0]) gl::DeleteVertexArrays(2, arrays_);
+  gl::DeleteBuffers(2, buffers_);
 }
 
-void StreamBuffer::Draw(const std::vector<StreamVertex>& vertices, GLenum mode) {
-  if (vertices.empty()) return;
-  gl::BindVertexArray(vao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Fresh storage for every draw: overwriting a buffer that queued draws still read
-  // would make a software driver finish them first.
-  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(StreamVertex)), vertices.data(), GL_STREAM_DRAW);
-  gl::DrawArrays(mode, 0, GLsizei(vertices.size()));
-  gl::BindVertexArray(0);
+void StreamRing::Upload(const void* data, size_t bytes) {
+  current_ = 1 - current_;
+  gl::BindBuffer(GL_ARRAY_BUFFER, buffers_[current_]);
+  if (bytes > capacity_[current_]) {
+    capacity_[current_] = std::max(bytes, capacity_[current_] * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_[current_]), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+void StreamRing::BindVertices() const { gl::BindVertexArray(arrays_[current_]); }
+
+StreamRing MakeStreamVertexRing() {
+  return StreamRing(sizeof(StreamVertex), {{0, 3, GL_FLOAT, offsetof(StreamVertex, position)},
+                                           {1, 2, GL_FLOAT, offsetof(StreamVertex, uv)},
+                                           {2, 4, GL_FLOAT, offsetof(StreamVertex, color)}});
 }
 
 }  // namespace cr

@@ -1,8 +1,9 @@
 // GpuMeshes: the built-in meshes uploaded to vertex arrays, one per shape, kept for as
-// long as the renderer lives. Also the dynamic buffer that trails, particles and UI
-// quads stream their vertices through.
+// long as the renderer lives, and the instances drawn with them. Also StreamRing, the
+// buffers that vertices made each frame (UI quads, trails, particles) go through.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,40 @@ struct MeshInstance {
 // Attribute locations after a mesh's own three (position, normal, uv).
 constexpr GLuint kInstanceModel = 3, kInstanceNormal = 7, kInstanceColor = 10;
 
+// One vertex attribute of a streamed layout.
+struct StreamAttribute {
+  GLuint index;
+  int components;
+  GLenum type;  // GL_FLOAT, or GL_UNSIGNED_BYTE read as 0..1
+  size_t offset;
+};
+
+// Data rewritten every frame, once a frame, into two buffers used by turns: a frame
+// never writes the buffer the frame before it may still be drawing from (the window
+// lets one frame draw while the next is built), so the driver never waits and never
+// copies. Each buffer keeps the largest size a frame has needed.
+class StreamRing {
+ public:
+  // With a vertex layout, each buffer gets a vertex array (and `elements`, when given,
+  // as its index buffer); without one the data is read through buffer().
+  StreamRing(size_t stride = 0, std::initializer_list<StreamAttribute> layout = {}, GLuint elements = 0);
+  ~StreamRing();
+  StreamRing(const StreamRing&) = delete;
+  StreamRing& operator=(const StreamRing&) = delete;
+
+  // This frame's data: goes to the other buffer, which is left bound to GL_ARRAY_BUFFER.
+  void Upload(const void* data, size_t bytes);
+  GLuint buffer() const { return buffers_[current_]; }
+  // Binds the vertex array of the buffer last uploaded.
+  void BindVertices() const;
+
+ private:
+  GLuint buffers_[2] = {0, 0};
+  GLuint arrays_[2] = {0, 0};
+  size_t capacity_[2] = {0, 0};
+  int current_ = 1;
+};
+
 class GpuMeshes {
  public:
   GpuMeshes() = default;
@@ -46,29 +81,17 @@ class GpuMeshes {
     GpuMesh gpu;
   };
   std::unordered_map<const Mesh*, Entry> entries_;
-  GLuint instances_ = 0;
+  StreamRing instances_;
 };
 
-// Vertices of a mesh built each frame: position, normal (or anything), uv, colour.
+// Vertices of a mesh built each frame in the world (trails, particles): position,
+// uv, colour.
 struct StreamVertex {
   Vec3 position;
-  Vec3 normal;
   Vec2 uv;
   Vec4 color;
 };
-
-class StreamBuffer {
- public:
-  StreamBuffer();
-  ~StreamBuffer();
-  StreamBuffer(const StreamBuffer&) = delete;
-  StreamBuffer& operator=(const StreamBuffer&) = delete;
-
-  // Uploads and draws `vertices` as `mode` (GL_TRIANGLES, GL_TRIANGLE_STRIP).
-  void Draw(const std::vector<StreamVertex>& vertices, GLenum mode);
-
- private:
-  GLuint vao_ = 0, vbo_ = 0;
-};
+// StreamVertex's layout, for a StreamRing.
+StreamRing MakeStreamVertexRing();
 
 }  // namespace cr

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/backend/DepthLayers.h"
 #include "platform/backend/MeshLod.h"
 #include "platform/backend/Shaders.h"
 #include "platform/loop/Engine.h"
@@ -33,21 +34,26 @@ bool OutlineShows(const MeshOutline& o) { return o.IsActiveAndEnabled() && o.wid
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures, StreamBuffer& stream)
+SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures)
     : meshes_(meshes),
       textures_(textures),
-      stream_(stream),
-      mesh_("mesh", shaders::MeshVertex, shaders::MeshFragment,
-            {{"aPosition", 0}, {"aNormal", 1}, {"aUv", 2}, {"aModel", kInstanceModel},
-             {"aNormalMatrix", kInstanceNormal}, {"aColor", kInstanceColor}}),
+      meshPrograms_("mesh", shaders::MeshVertex, shaders::MeshFragment,
+                    {{"aPosition", 0},
+                     {"aNormal", 1},
+                     {"aUv", 2},
+                     {"aModel", kInstanceModel},
+                     {"aNormalMatrix", kInstanceNormal},
+                     {"aColor", kInstanceColor}},
+                    {"LIT", "TEXTURED"}),
       outline_("outline", shaders::OutlineVertex, shaders::OutlineFragment, {"aPosition", "aNormal", "aUv"}),
-      streamed_("stream", shaders::StreamVertex, shaders::StreamFragment, {"aPosition", "aNormal", "aUv", "aColor"}) {
-  meshU_ = {mesh_.Uniform("uViewProj"), mesh_.Uniform("uLit")};
-}
+      streamed_("stream", shaders::StreamVertex, shaders::StreamFragment, {"aPosition", "aUv", "aColor"}) {}
 
-void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
+void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen, const std::function<void()>& afterClear) {
   drawCalls_ = 0;
-  assetsDir_ = engine.config().assetsDir;
+  if (assetsDir_ != engine.config().assetsDir) {
+    assetsDir_ = engine.config().assetsDir;
+    texturesByPath_.clear();
+  }
   gl::Viewport(0, 0, screen.x, screen.y);
   gl::Disable(GL_SCISSOR_TEST);
   gl::DepthMask(GL_TRUE);
@@ -55,12 +61,15 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   const Color clear = camera ? camera->clearColor : Color(0.1f, 0.1f, 0.12f, 1);
   gl::ClearColor(clear.r, clear.g, clear.b, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (afterClear) afterClear();
   if (!camera) return;
 
   const Vec4 px = camera->pixelRect();
   gl::Viewport(GLint(px.x), GLint(px.y), GLsizei(px.z), GLsizei(px.w));
+  gl::DepthRange(kOverlayDepths, 1);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_TRUE);
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
   // Meshes wind counter-clockwise seen from outside in the world's left-handed axes; the
@@ -68,19 +77,26 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen) {
   gl::FrontFace(GL_CW);
 
   Collect(engine, *camera);
+  instances_.clear();
+  for (const std::vector<Item>* items : {&opaque_, &transparent_})
+    for (const Item& it : *items) instances_.push_back(it.instance);
+  meshes_.UploadInstances(instances_);
+
+  gl::ActiveTexture(GL_TEXTURE0);
   gl::Disable(GL_BLEND);
-  DrawMeshes(opaque_, *camera);
+  DrawMeshes(opaque_, 0, *camera);
   DrawOutlines(engine, *camera, {int(px.z), int(px.w)});
 
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
-  DrawMeshes(transparent_, *camera);
+  DrawMeshes(transparent_, opaque_.size(), *camera);
   gl::Disable(GL_CULL_FACE);
-  DrawTrails(engine, *camera);
-  DrawParticles(engine, *camera);
+  DrawStreamed(engine, *camera);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_DEPTH_TEST);
+  gl::DepthRange(0, 1);
+  gl::BindVertexArray(0);
   gl::Viewport(0, 0, screen.x, screen.y);
 }
 
@@ -89,33 +105,37 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
   transparent_.clear();
   const Mat4 view = camera.ViewMatrix();
   MeshCache* cache = engine.System<MeshCache>();
-  // Pixels on the screen per world unit at depth 1 (perspective) or anywhere (orthographic).
-  const float pixelHeight = camera.pixelHeight();
-  const float pixelsPerUnit = camera.orthographic
-                                  ? pixelHeight * 0.5f / std::max(camera.orthographicSize, 1e-4f)
-                                  : pixelHeight * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float pixelsPerUnit = PixelsPerUnit(camera);
   for (Renderer* r : engine.world().FindComponents<Renderer>()) {
     if (!r->IsVisible()) continue;
-    const Material* m = r->material();
-    if (m && m->color().a <= 0 && m->IsTransparent()) continue;  // faded out entirely
     const Mat4 model = r->LocalToWorld();
     const float depth = -(view * model[3]).z;
-    MeshShape shape = r->Shape();
-    if (IsRound(shape.kind) && cache) {
-      const float worldSize = std::max({glm::length(Vec3(model[0])) * shape.size.x, glm::length(Vec3(model[1])) * shape.size.y,
-                                        glm::length(Vec3(model[2])) * shape.size.z});
-      const float pixels = worldSize * pixelsPerUnit / (camera.orthographic ? 1 : std::max(depth, 1e-3f));
-      shape.segments = SegmentsOnScreen(shape.segments, pixels);
-    }
+    const MeshShape shape = ShapeOnScreen(r->Shape(), model, camera, pixelsPerUnit, depth);
     const GpuMesh* mesh = &meshes_.Get(cache ? cache->Get(shape) : r->GetMesh());
-    Item item{r, m, mesh, TextureOf(m), !m || m->shader != ShaderKind::Unlit, model, depth,
-              m ? m->RenderQueue() : 2000};
-    (m && m->IsTransparent() ? transparent_ : opaque_).push_back(item);
+    const glm::mat3 normal = NormalMatrix(model);
+    // A built-in mesh is one sub-mesh: each material draws all of it, over the ones
+    // before it (a second material shows instead of the first where both are opaque).
+    const size_t layers = std::max<size_t>(r->materials.size(), 1);
+    for (size_t layer = 0; layer < layers; ++layer) {
+      const Material* m = layer < r->materials.size() ? r->materials[layer].get() : nullptr;
+      const Color c = m ? m->color() : Color(1, 1, 1, 1);
+      if (m && c.a <= 0 && m->IsTransparent()) continue;  // faded out entirely
+      const Item item{mesh,
+                      TextureOf(m),
+                      !m || m->shader != ShaderKind::Unlit,
+                      m ? m->RenderQueue() : Material::OpaqueQueue,
+                      int(layer),
+                      depth,
+                      {model, normal, ToVec4(c)}};
+      (m && m->IsTransparent() ? transparent_ : opaque_).push_back(item);
+    }
   }
-  // Opaque: by queue, then by what can be drawn together. Transparent: by queue, then
-  // far to near.
+  // Opaque: by queue, then later materials after earlier ones, then by what can be
+  // drawn together. Transparent: by queue, then far to near (a renderer's materials in
+  // their order, as the sort is stable).
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.queue, a.mesh, a.texture, a.lit) < std::tie(b.queue, b.mesh, b.texture, b.lit);
+    return std::tie(a.queue, a.layer, a.mesh, a.texture, a.lit) <
+           std::tie(b.queue, b.layer, b.mesh, b.texture, b.lit);
   });
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
@@ -123,46 +143,43 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
 }
 
 GLuint SceneRenderer::TextureOf(const Material* m) {
-  if (m) {
-    const std::string path = m->GetTexture("_BaseMap");
-    if (!path.empty()) return textures_.Get(assetsDir_ + "/" + path).id;
-  }
-  return textures_.white().id;
+  const TexturePath* t = m ? m->textures.Find("_BaseMap") : nullptr;
+  if (!t || t->path.empty()) return textures_.white().id;
+  auto it = texturesByPath_.find(t->path);
+  if (it == texturesByPath_.end())
+    it = texturesByPath_.emplace(t->path, textures_.Get(assetsDir_ + "/" + t->path).id).first;
+  return it->second;
 }
 
-void SceneRenderer::DrawMeshes(const std::vector<Item>& items, const Camera& camera) {
-  if (items.empty()) return;
+void SceneRenderer::DrawMeshes(const std::vector<Item>& items, size_t first, const Camera& camera) {
   // One instanced draw for each run of items that share a mesh, a texture and lighting.
-  instances_.clear();
-  for (const Item& it : items) {
-    const Color c = it.material ? it.material->color() : Color(1, 1, 1, 1);
-    instances_.push_back({it.model, NormalMatrix(it.model), Vec4(c.r, c.g, c.b, c.a)});
-  }
-  meshes_.UploadInstances(instances_);
-  mesh_.Use();
-  const Mat4 viewProj = camera.ViewProjectionMatrix();
-  gl::UniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  mesh_.Set("uLightDir", kLightDir);
-  mesh_.Set("uCameraPos", camera.transform().position());
-  mesh_.Set("uTexture", 0);
-  gl::ActiveTexture(GL_TEXTURE0);
-  int boundLit = -1;
-  for (size_t first = 0; first < items.size();) {
-    const Item& head = items[first];
-    size_t end = first + 1;
+  const GlProgram* used = nullptr;
+  GLuint boundTexture = 0;
+  for (size_t begin = 0; begin < items.size();) {
+    const Item& head = items[begin];
+    size_t end = begin + 1;
     while (end < items.size() && items[end].mesh == head.mesh && items[end].texture == head.texture &&
            items[end].lit == head.lit)
       ++end;
-    gl::BindTexture(GL_TEXTURE_2D, head.texture);
-    if (head.lit != boundLit) {
-      gl::Uniform1i(meshU_.lit, head.lit);
-      boundLit = head.lit;
+    // Untextured meshes skip the texture fetch, the dearest part of a software pixel.
+    const bool textured = head.texture != textures_.white().id;
+    GlProgram& program = meshPrograms_.Get((head.lit ? 1u : 0u) | (textured ? 2u : 0u));
+    if (&program != used) {
+      program.Use();
+      program.Set("uViewProj", camera.ViewProjectionMatrix());
+      program.Set("uLightDir", kLightDir);
+      program.Set("uCameraPos", camera.transform().position());
+      program.Set("uTexture", 0);
+      used = &program;
     }
-    meshes_.DrawInstances(*head.mesh, first, end - first);
+    if (textured && head.texture != boundTexture) {
+      gl::BindTexture(GL_TEXTURE_2D, head.texture);
+      boundTexture = head.texture;
+    }
+    meshes_.DrawInstances(*head.mesh, first + begin, end - begin);
     ++drawCalls_;
-    first = end;
+    begin = end;
   }
-  gl::BindVertexArray(0);
 }
 
 void SceneRenderer::DrawOutlines(Engine& engine, const Camera& camera, glm::ivec2 viewport) {
@@ -193,62 +210,75 @@ void SceneRenderer::DrawOutlines(Engine& engine, const Camera& camera, glm::ivec
   gl::CullFace(GL_BACK);
 }
 
-void SceneRenderer::DrawTrails(Engine& engine, const Camera& camera) {
-  const Vec3 eye = camera.transform().position();
+void SceneRenderer::DrawStreamed(Engine& engine, const Camera& camera) {
   vertices_.clear();
+  const size_t trailVertices = AddTrails(engine, camera);
+  AddParticles(engine, camera);
+  if (vertices_.empty()) return;
+  stream_.Upload(vertices_.data(), vertices_.size() * sizeof(StreamVertex));
+  stream_.BindVertices();
+  streamed_.Use();
+  streamed_.Set("uViewProj", camera.ViewProjectionMatrix());
+  if (trailVertices > 0) {
+    streamed_.Set("uRound", 0);
+    gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(trailVertices));
+    ++drawCalls_;
+  }
+  if (vertices_.size() > trailVertices) {
+    streamed_.Set("uRound", 1);
+    gl::DrawArrays(GL_TRIANGLES, GLint(trailVertices), GLsizei(vertices_.size() - trailVertices));
+    ++drawCalls_;
+  }
+}
+
+size_t SceneRenderer::AddTrails(Engine& engine, const Camera& camera) {
+  const Vec3 eye = camera.transform().position();
   for (TrailRenderer* t : engine.world().FindComponents<TrailRenderer>()) {
     if (!t->IsActiveAndEnabled() || t->points().empty()) continue;
-    std::vector<Vec3> path;
-    for (const TrailPoint& p : t->points()) path.push_back(p.position);
+    path_.clear();
+    for (const TrailPoint& p : t->points()) path_.push_back(p.position);
     const Vec3 head = t->transform().position();
-    if (glm::distance(path.back(), head) > 1e-4f) path.push_back(head);
-    if (path.size() < 2) continue;
+    if (glm::distance(path_.back(), head) > 1e-4f) path_.push_back(head);
+    if (path_.size() < 2) continue;
     const Color c = t->material ? t->material->color() : Color(1, 1, 1, 1);
     // A camera-facing ribbon, widest and most opaque at the head.
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
+    for (size_t i = 0; i + 1 < path_.size(); ++i) {
       auto edge = [&](size_t k) {
-        const Vec3 along = path[std::min(k + 1, path.size() - 1)] - path[k > 0 ? k - 1 : 0];
-        Vec3 side = glm::cross(along, eye - path[k]);
+        const Vec3 along = path_[std::min(k + 1, path_.size() - 1)] - path_[k > 0 ? k - 1 : 0];
+        Vec3 side = glm::cross(along, eye - path_[k]);
         side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec3(0, 1, 0);
-        const float f = float(k) / float(path.size() - 1);
+        const float f = float(k) / float(path_.size() - 1);
         return std::pair{side * (t->width * 0.5f * (0.3f + 0.7f * f)), Vec4(c.r, c.g, c.b, c.a * f)};
       };
       const auto [s0, c0] = edge(i);
       const auto [s1, c1] = edge(i + 1);
-      const Vec3 n(0);
-      vertices_.insert(vertices_.end(), {{path[i] - s0, n, {0, 0}, c0}, {path[i] + s0, n, {0, 1}, c0},
-                                         {path[i + 1] + s1, n, {1, 1}, c1}, {path[i] - s0, n, {0, 0}, c0},
-                                         {path[i + 1] + s1, n, {1, 1}, c1}, {path[i + 1] - s1, n, {1, 0}, c1}});
+      vertices_.insert(vertices_.end(), {{path_[i] - s0, {0, 0}, c0},
+                                         {path_[i] + s0, {0, 1}, c0},
+                                         {path_[i + 1] + s1, {1, 1}, c1},
+                                         {path_[i] - s0, {0, 0}, c0},
+                                         {path_[i + 1] + s1, {1, 1}, c1},
+                                         {path_[i + 1] - s1, {1, 0}, c1}});
     }
   }
-  if (vertices_.empty()) return;
-  streamed_.Use();
-  streamed_.Set("uViewProj", camera.ViewProjectionMatrix());
-  streamed_.Set("uRound", 0);
-  stream_.Draw(vertices_, GL_TRIANGLES);
-  ++drawCalls_;
+  return vertices_.size();
 }
 
-void SceneRenderer::DrawParticles(Engine& engine, const Camera& camera) {
+void SceneRenderer::AddParticles(Engine& engine, const Camera& camera) {
   const Vec3 right = camera.transform().right(), up = camera.transform().up();
-  vertices_.clear();
   for (ParticleEffect* e : engine.world().FindComponents<ParticleEffect>()) {
     if (!e->IsActiveAndEnabled() || dynamic_cast<UiParticleEffect*>(e)) continue;
     for (const Particle& p : e->particles()) {
       const float fade = e->lifetime > 0 ? 1 - std::clamp(p.age / e->lifetime, 0.0f, 1.0f) : 1;
       const Vec4 c(p.color.r, p.color.g, p.color.b, p.color.a * std::min(1.0f, fade * 3));
-      const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f), n(0);
-      vertices_.insert(vertices_.end(), {{p.position - r - u, n, {0, 0}, c}, {p.position + r - u, n, {1, 0}, c},
-                                         {p.position + r + u, n, {1, 1}, c}, {p.position - r - u, n, {0, 0}, c},
-                                         {p.position + r + u, n, {1, 1}, c}, {p.position - r + u, n, {0, 1}, c}});
+      const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      vertices_.insert(vertices_.end(), {{p.position - r - u, {0, 0}, c},
+                                         {p.position + r - u, {1, 0}, c},
+                                         {p.position + r + u, {1, 1}, c},
+                                         {p.position - r - u, {0, 0}, c},
+                                         {p.position + r + u, {1, 1}, c},
+                                         {p.position - r + u, {0, 1}, c}});
     }
   }
-  if (vertices_.empty()) return;
-  streamed_.Use();
-  streamed_.Set("uViewProj", camera.ViewProjectionMatrix());
-  streamed_.Set("uRound", 1);
-  stream_.Draw(vertices_, GL_TRIANGLES);
-  ++drawCalls_;
 }
 
 }  // namespace cr

@@ -1,8 +1,12 @@
 // SceneRenderer: draws the main camera's view of the scene: opaque meshes, outlines,
-// then transparent meshes, trails and particles back to front, blended.
+// then transparent meshes, trails and particles back to front, blended. Meshes are
+// sorted so that those sharing a shape, a texture and lighting are drawn together, as
+// one instanced draw; every instance of the frame goes to the driver in one upload.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/GlProgram.h"
@@ -13,48 +17,50 @@ namespace cr {
 
 class Camera;
 class Engine;
-class Renderer;
 class Material;
 
 class SceneRenderer {
  public:
-  SceneRenderer(GpuMeshes& meshes, Textures& textures, StreamBuffer& stream);
+  SceneRenderer(GpuMeshes& meshes, Textures& textures);
 
-  // Clears the screen and draws; with no camera the screen is only cleared.
-  void Draw(Engine& engine, glm::ivec2 screen);
+  // Clears the screen (then calls `afterClear`) and draws; with no camera the screen is
+  // only cleared. The scene takes the window depths above the overlay UI's.
+  void Draw(Engine& engine, glm::ivec2 screen, const std::function<void()>& afterClear);
   int drawCalls() const { return drawCalls_; }
 
  private:
   struct Item {
-    const Renderer* renderer;
-    const Material* material;
     const GpuMesh* mesh;
     GLuint texture;
     int lit;
-    Mat4 model;
-    float depth;  // along the camera's view, for sorting transparent items
     int queue;
+    int layer;    // the material's index on its renderer
+    float depth;  // along the camera's view, for sorting transparent items
+    MeshInstance instance;
   };
   void Collect(Engine& engine, const Camera& camera);
   GLuint TextureOf(const Material* m);
-  void DrawMeshes(const std::vector<Item>& items, const Camera& camera);
+  // Draws `items`, whose instances start at `first` in this frame's upload.
+  void DrawMeshes(const std::vector<Item>& items, size_t first, const Camera& camera);
   void DrawOutlines(Engine& engine, const Camera& camera, glm::ivec2 viewport);
-  void DrawTrails(Engine& engine, const Camera& camera);
-  void DrawParticles(Engine& engine, const Camera& camera);
+  // Trails and particles, as one upload and two draws.
+  void DrawStreamed(Engine& engine, const Camera& camera);
+  size_t AddTrails(Engine& engine, const Camera& camera);
+  void AddParticles(Engine& engine, const Camera& camera);
 
   GpuMeshes& meshes_;
   Textures& textures_;
-  StreamBuffer& stream_;
+  StreamRing stream_ = MakeStreamVertexRing();
   std::string assetsDir_;
-  GlProgram mesh_;
+  std::unordered_map<std::string, GLuint> texturesByPath_;  // relative path to texture
+  // Bits: 1 lit, 2 textured.
+  ProgramVariants meshPrograms_;
   GlProgram outline_;
   GlProgram streamed_;
-  struct MeshUniforms {
-    GLint viewProj, lit;
-  } meshU_{};
   std::vector<Item> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
   std::vector<StreamVertex> vertices_;
+  std::vector<Vec3> path_;
   int drawCalls_ = 0;
 };
 

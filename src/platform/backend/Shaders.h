@@ -3,8 +3,9 @@
 
 namespace cr::shaders {
 
-// Meshes: lit (a soft key light, a sky-to-ground fill and a little highlight) or unlit,
-// a colour times an optional texture.
+// Meshes: LIT (a soft key light, a sky-to-ground fill and a little highlight) or unlit,
+// a colour times a texture when TEXTURED; one program for each (see ProgramVariants).
+// Faces are culled from behind, so only their fronts are lit.
 inline constexpr const char* MeshVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -13,40 +14,58 @@ in mat4 aModel;         // per instance, from here on
 in mat3 aNormalMatrix;
 in vec4 aColor;
 uniform mat4 uViewProj;
+#ifdef LIT
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
 out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vHalf;  // between the light and the eye: the highlight's direction
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = aNormalMatrix * aNormal;
-  vUv = aUv;
   vColor = aColor;
+#ifdef LIT
+  // The soft light changes slowly over a face: worked out at the corners, lit over it.
+  vec3 n = normalize(aNormalMatrix * aNormal);
+  float key = max(dot(n, uLightDir), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vColor.rgb *= 0.38 + 0.22 * sky + 0.5 * key;
+  vNormal = n;
+  vHalf = uLightDir + normalize(uCameraPos - world.xyz);
+#endif
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* MeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
 in vec4 vColor;
+#ifdef LIT
+in vec3 vNormal;
+in vec3 vHalf;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uCameraPos;
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 base = vColor * texture(uTexture, vUv);
-  if (uLit == 1) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    float key = max(dot(n, uLightDir), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    float highlight = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0) * 0.18;
-    base.rgb = base.rgb * (0.38 + 0.22 * sky + 0.5 * key) + vec3(highlight);
-  }
+  vec4 base = vColor;
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
+#ifdef LIT
+  // The highlight is tight, so it is worked out for each pixel; the 40th power by
+  // squaring, as a software pow is an exp and a log a pixel.
+  float h = max(dot(normalize(vNormal), normalize(vHalf)), 0.0);
+  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = h8 * h8 * h8 * h8;
+  base.rgb += vec3(h32 * h8 * 0.18);
+#endif
   fragColor = base;
 }
 )";
@@ -79,7 +98,6 @@ void main() { fragColor = uColor; }
 // are round, soft-edged dots.
 inline constexpr const char* StreamVertex = R"(#version 330 core
 in vec3 aPosition;
-in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
 uniform mat4 uViewProj;
@@ -104,56 +122,66 @@ void main() {
 }
 )";
 
-// UI: quads in screen pixels. aNormal.xy carries the pixel offset from the element's
-// centre, for the rounded, round and radially filled shapes.
+// UI: quads in screen pixels, with the clip depth of world-space UI in aPosition.z.
+// aLocal is the offset from the element's centre in its own pixels, for the rounded,
+// round and radially filled shapes; each quad carries its shape and fill (UiVertex).
 inline constexpr const char* UiVertex = R"(#version 330 core
 in vec3 aPosition;
-in vec3 aNormal;
+in vec2 aLocal;
 in vec2 aUv;
 in vec4 aColor;
+in vec4 aShape;
+in vec4 aFill;
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a quad: nothing to interpolate
+flat out vec4 vShape;
+flat out vec4 vFill;
 void main() {
-  vLocal = aNormal.xy;
+  vLocal = aLocal;
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vShape = aShape;
+  vFill = aFill;
+  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, aPosition.z, 1.0);
 }
 )";
 
+// Compiled once for each kind of quad drawn (UiRenderer's features): ROUNDED and
+// ELLIPSE edges by a signed distance, a RADIAL fill mask, TEXT coverage from the atlas
+// or a PICTURE's colours.
 inline constexpr const char* UiFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
+flat in vec4 vShape;  // (unused), corner radius, half size (pixels)
+flat in vec4 vFill;   // radial amount, start (radians from +x), sign (-1 clockwise), texture
 uniform sampler2D uTexture;
-uniform int uShape;      // 0 plain, 1 rounded rectangle, 2 ellipse
-uniform vec2 uHalfSize;  // pixels
-uniform float uRadius;   // pixels
-uniform int uRadial;     // 1: only the part swept by uFill from uFillStart is shown
-uniform float uFill;
-uniform float uFillStart;  // radians, counter-clockwise from +x
-uniform float uFillSign;   // -1 clockwise, 1 counter-clockwise
+uniform sampler2D uText;
 out vec4 fragColor;
 const float TAU = 6.28318530718;
 void main() {
   float a = 1.0;
-  if (uShape == 1) {
-    vec2 q = abs(vLocal) - uHalfSize + vec2(uRadius);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-    a = clamp(0.5 - d, 0.0, 1.0);
-  } else if (uShape == 2) {
-    vec2 p = vLocal / max(uHalfSize, vec2(1e-3));
-    float d = (length(p) - 1.0) * min(uHalfSize.x, uHalfSize.y);
-    a = clamp(0.5 - d, 0.0, 1.0);
-  }
-  if (uRadial == 1) {
-    float angle = atan(vLocal.y, vLocal.x);
-    float swept = mod(uFillSign * (angle - uFillStart), TAU) / TAU;
-    if (swept > uFill) discard;
-  }
-  vec4 c = vColor * texture(uTexture, vUv);
+#ifdef ELLIPSE
+  vec2 p = vLocal / max(vShape.zw, vec2(1e-3));
+  a = clamp(0.5 - (length(p) - 1.0) * min(vShape.z, vShape.w), 0.0, 1.0);
+#endif
+#ifdef ROUNDED
+  vec2 q = abs(vLocal) - vShape.zw + vec2(vShape.y);
+  a = clamp(0.5 - (length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.y), 0.0, 1.0);
+#endif
+#ifdef RADIAL
+  float swept = mod(vFill.z * (atan(vLocal.y, vLocal.x) - vFill.y), TAU) / TAU;
+  if (swept > vFill.x) discard;
+#endif
+  vec4 c = vColor;
+#ifdef TEXT
+  c.a *= texture(uText, vUv).r;
+#endif
+#ifdef PICTURE
+  c *= texture(uTexture, vUv);
+#endif
   fragColor = vec4(c.rgb, c.a * a);
 }
 )";

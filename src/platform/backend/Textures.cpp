@@ -5,12 +5,41 @@
 #define STBI_FAILURE_USERMSG
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/core/Log.h"
 
 namespace cr {
+
+namespace {
+
+// The next smaller mipmap level: each texel the mean of the 2 x 2 above it (one texel
+// on an odd edge is used twice), as glGenerateMipmap's box filter makes it.
+std::vector<unsigned char> HalfSize(const unsigned char* pixels, int width, int height, int& outWidth,
+                                    int& outHeight) {
+  outWidth = std::max(1, width / 2);
+  outHeight = std::max(1, height / 2);
+  std::vector<unsigned char> out(size_t(outWidth) * size_t(outHeight) * 4);
+  for (int y = 0; y < outHeight; ++y)
+    for (int x = 0; x < outWidth; ++x)
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int px, int py) {
+          return int(
+              pixels[(size_t(std::min(py, height - 1)) * size_t(width) + size_t(std::min(px, width - 1))) *
+                         4 +
+                     size_t(c)]);
+        };
+        const int sum =
+            at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+        out[(size_t(y) * size_t(outWidth) + size_t(x)) * 4 + size_t(c)] =
+            static_cast<unsigned char>((sum + 2) / 4);
+      }
+  return out;
+}
+
+}  // namespace
 
 GlTexture UploadRgba(const unsigned char* pixels, int width, int height, bool mipmaps) {
   GlTexture t{0, width, height};
@@ -22,7 +51,18 @@ GlTexture UploadRgba(const unsigned char* pixels, int width, int height, bool mi
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+  if (!mipmaps) return t;
+  // Made here, not by the driver: a software driver draws each level with a blit
+  // program of its own, compiled for the purpose at start-up.
+  std::vector<unsigned char> above(pixels, pixels + size_t(width) * size_t(height) * 4);
+  int w = width, h = height;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    int nw = 0, nh = 0;
+    above = HalfSize(above.data(), w, h, nw, nh);
+    gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, above.data());
+    w = nw;
+    h = nh;
+  }
   return t;
 }
 

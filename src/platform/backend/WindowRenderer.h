@@ -39,7 +39,12 @@ class WindowRenderer : public EngineSystem {
   void OnPhase(FramePhase phase, Engine& engine) override;
 
  private:
+  // Waits, after presenting a frame, until the frame before it is drawn.
+  void BoundFramesInFlight();
+  static constexpr unsigned long long kFrameWaitLimitNs = 1'000'000'000;  // never hang on a lost driver
+
   Window* window_ = nullptr;
+  void* frameDone_ = nullptr;  // the fence after the last frame presented
   std::unique_ptr<GlResources> gl_;
   bool captureRequested_ = false;
   std::optional<RgbaImage> capture_;

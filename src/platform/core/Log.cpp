@@ -7,6 +7,7 @@ namespace cr {
 namespace {
 struct LogState {
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
   int nextId = 0;
   std::map<int, Log::Sink> sinks;
 };
@@ -14,18 +15,20 @@ LogState& State() {
   static LogState s;
   return s;
 }
-const char* Prefix(LogLevel l) {
+}  // namespace
+
+const char* Log::Prefix(LogLevel l) {
   switch (l) {
     case LogLevel::Warning: return "warning: ";
     case LogLevel::Error: return "error: ";
     default: return "";
   }
 }
-}  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+  if (s.echo && level >= s.echoLevel)
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
   if (s.sinks.empty()) return;
   LogLine line{level, std::string(text)};
   auto sinks = s.sinks;
@@ -33,6 +36,8 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEchoLevel(LogLevel lowest) { State().echoLevel = lowest; }
+LogLevel Log::echoLevel() { return State().echoLevel; }
 
 int Log::AddSink(Sink sink) {
   auto& s = State();

@@ -1,5 +1,5 @@
-// Debug log: info, warning and error lines, written plainly to standard error.
-// Tests capture what was logged with a LogCapture.
+// Debug log: info, warning and error lines, written plainly to standard error (from a
+// chosen level up), and to every sink added (a LogFile, a LogCapture in tests).
 #pragma once
 
 #include <functional>
@@ -23,8 +23,13 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
 
-  // Standard error output can be silenced (tests keep their output short).
+  // Standard error output can be silenced (tests keep their output short), or kept to
+  // lines of a level and above (the window keeps its terminal to warnings and errors).
   static void SetEcho(bool echo);
+  static void SetEchoLevel(LogLevel lowest);
+  static LogLevel echoLevel();
+  // "warning: ", "error: " or nothing, as lines are written.
+  static const char* Prefix(LogLevel level);
   using Sink = std::function<void(const LogLine&)>;
   static int AddSink(Sink sink);
   static void RemoveSink(int id);

@@ -1,6 +1,8 @@
 // Renderer: what every drawn mesh has: a built-in mesh shape and its material
-// instances (one or more, one per sub-mesh of a composed look). GetComponent<Renderer>
-// finds a MeshRenderer and a SkinnedMeshRenderer alike.
+// instances. A built-in mesh is a single sub-mesh, so every material draws the whole
+// mesh, in list order, each over the ones before it (a second opaque material shows
+// instead of the first; a transparent one tints it). GetComponent<Renderer> finds a
+// MeshRenderer and a SkinnedMeshRenderer alike.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,10 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/TypeRegistry.h"
@@ -10,6 +13,9 @@
 namespace cr {
 namespace {
 
+// Below this, a map's cross terms are rounding, not a turn.
+constexpr float kTurnEpsilon = 1e-5f;
+
 RectTransform::Frame ScreenFrame(float unitScale) {
   RectTransform::Frame f;
   f.rect = {{0, 0}, {float(Screen::width()), float(Screen::height())}};
@@ -17,19 +23,91 @@ RectTransform::Frame ScreenFrame(float unitScale) {
   return f;
 }
 
-// The whole screen, when `o` holds a root canvas.
+// A world-space canvas: its rect in canvas units, through its Transform into the world
+// and through the main camera onto the screen. The map is the camera's view of the
+// canvas at its centre (exact for a flat canvas seen straight on, and close for labels
+// a few units across); the depth plane is exact, as clip depth is linear across a plane
+// on the screen.
+RectTransform::Frame WorldFrame(const Canvas& canvas) {
+  RectTransform::Frame f;
+  const auto* own = canvas.object()->GetComponent<RectTransform>();
+  const Vec2 size = own ? own->sizeDelta : Vec2(100, 100);
+  const Vec2 pivot = own ? own->pivot : Vec2(0.5f, 0.5f);
+  f.rect = {{0, 0}, size};
+  f.inWorld = true;
+  const Camera* camera = Camera::main();
+  if (!camera || size.x <= 0 || size.y <= 0) {
+    f.visible = false;
+    return f;
+  }
+  const Mat4 toClip = camera->ViewProjectionMatrix() * canvas.transform().LocalToWorld();
+  const Vec4 px = camera->pixelRect();
+  bool behind = false;
+  auto project = [&](Vec2 u) {
+    const Vec4 clip = toClip * Vec4(u - pivot * size, 0, 1);
+    if (clip.w <= 1e-4f) behind = true;
+    const Vec3 ndc = Vec3(clip) / std::max(clip.w, 1e-4f);
+    return Vec3(px.x + (ndc.x * 0.5f + 0.5f) * px.z, px.y + (ndc.y * 0.5f + 0.5f) * px.w, ndc.z);
+  };
+  const Vec2 c = size * 0.5f;
+  const Vec3 centre = project(c);
+  const Vec3 right = project(c + Vec2(c.x, 0)), up = project(c + Vec2(0, c.y));
+  const Vec3 dx = (right - project(c - Vec2(c.x, 0))) / size.x;
+  const Vec3 dy = (up - project(c - Vec2(0, c.y))) / size.y;
+  f.linear = glm::mat2(Vec2(dx), Vec2(dy));
+  f.offset = Vec2(centre) - f.linear * c;
+  // Depth over the screen, from three points of the plane: solve for its two slopes.
+  const glm::mat2 span(Vec2(right - centre), Vec2(up - centre));
+  // Behind the camera, or seen edge on (a quarter of it covers under a square pixel):
+  // nothing to show.
+  if (behind || std::abs(glm::determinant(span)) < 1.0f) {
+    f.visible = false;
+    return f;
+  }
+  const Vec2 slope = glm::transpose(glm::inverse(span)) * Vec2(right.z - centre.z, up.z - centre.z);
+  f.depth = {centre.z - glm::dot(slope, Vec2(centre)), slope.x, slope.y};
+  return f;
+}
+
+RectTransform::Frame RootFrame(const Canvas& canvas) {
+  return canvas.IsWorldSpace() ? WorldFrame(canvas) : ScreenFrame(canvas.ScaleFactor());
+}
+
+// The whole screen (or a world-space canvas's plane), when `o` holds a root canvas.
 std::optional<RectTransform::Frame> RootCanvasFrame(const Object* o) {
   auto* canvas = o->GetComponent<Canvas>();
   if (!canvas || !canvas->enabled() || !canvas->IsRoot()) return std::nullopt;
-  return ScreenFrame(canvas->ScaleFactor());
+  return RootFrame(*canvas);
 }
 
 }  // namespace
 
 UiRect RectTransform::Frame::ToScreen(const UiRect& r) const {
-  const Vec2 a = offset + scale * r.min;
-  const Vec2 b = offset + scale * r.max;
-  return {glm::min(a, b), glm::max(a, b)};
+  const Vec2 a = Map(r.min), b = Map(r.max), c = Map({r.min.x, r.max.y}), d = Map({r.max.x, r.min.y});
+  return {glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d))};
+}
+
+bool RectTransform::Frame::Turned() const {
+  const float size = std::max({std::abs(linear[0].x), std::abs(linear[1].y), 1e-6f});
+  return std::abs(linear[0].y) > kTurnEpsilon * size || std::abs(linear[1].x) > kTurnEpsilon * size;
+}
+
+Vec2 RectTransform::Frame::AxisScale() const {
+  if (!Turned()) return {linear[0].x, linear[1].y};
+  return {glm::length(linear[0]), glm::length(linear[1])};
+}
+
+UiRect RectTransform::Frame::Placed(UiPlacement& placement) const {
+  placement = {};
+  placement.inWorld = inWorld;
+  placement.depth = depth;
+  if (!Turned()) return ToScreen(rect);
+  const Vec2 s = AxisScale();
+  placement.turned = true;
+  placement.origin = offset;
+  placement.axes =
+      glm::mat2(s.x > 1e-6f ? linear[0] / s.x : Vec2(1, 0), s.y > 1e-6f ? linear[1] / s.y : Vec2(0, 1));
+  return {offset + s * rect.min, offset + s * rect.max};
 }
 
 RectTransform::Frame RectTransform::ParentFrameOf(const Object* o) {
@@ -50,21 +128,26 @@ RectTransform::Frame RectTransform::ChildFrameOf(const Object* o) {
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
   if (auto f = RootCanvasFrame(object())) return *f;
-  const Frame parent = ParentFrameOf(object());
+  return ComputeFrame(ParentFrameOf(object()));
+}
+
+RectTransform::Frame RectTransform::ComputeFrame(const Frame& parent) const {
   const float s = parent.unitScale;
   const Vec2 p0 = parent.rect.min, psize = parent.rect.size();
   const Vec2 a0 = p0 + anchorMin * psize;
   const Vec2 a1 = p0 + anchorMax * psize;
   const Vec2 size = (a1 - a0) + sizeDelta * s;
   const Vec2 pivotPos = a0 + (a1 - a0) * pivot + anchoredPosition * s;
-  Frame f;
+  Frame f = parent;
   f.rect.min = pivotPos - size * pivot;
   f.rect.max = f.rect.min + size;
-  f.unitScale = s;
-  // This element's own scale about its pivot, under its parent's map.
-  const Vec2 local(transform().localScale());
-  f.scale = parent.scale * local;
-  f.offset = parent.offset + parent.scale * (pivotPos - pivotPos * local);
+  // This element's own scale and turn about its pivot, under its parent's map: the
+  // rotation's x and y axes as they fall on the screen's plane.
+  const Vec3 scale = transform().localScale();
+  const glm::mat3 turn = glm::mat3_cast(transform().localRotation());
+  const glm::mat2 own(Vec2(turn[0]) * scale.x, Vec2(turn[1]) * scale.y);
+  f.linear = parent.linear * own;
+  f.offset = parent.offset + parent.linear * (pivotPos - own * pivotPos);
   return f;
 }
 
@@ -85,7 +168,7 @@ Vec2 RectTransform::ParentSizeInUnits() const {
 
 Vec2 RectTransform::PixelsPerUnit() const {
   const Frame parent = ParentFrameOf(object());
-  return parent.scale * parent.unitScale;
+  return parent.AxisScale() * parent.unitScale;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float units) {

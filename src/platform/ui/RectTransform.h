@@ -4,12 +4,17 @@
 // are in canvas units, which the canvas scales to screen pixels. The parent is the
 // nearest ancestor with a RectTransform, or the canvas (the whole screen).
 //
-// The Transform's local scale (x, y) scales an element and its children about its
-// pivot, so scale tweens show; its position and rotation are not used by the UI.
+// The Transform's local scale and rotation turn an element and its children about its
+// pivot, as seen flat on the screen (a tilt about x squashes it, a turn about z rotates
+// it), so scale and rotation tweens show; its position is not used by the UI.
+//
+// Under a world-space canvas the canvas units lie on the canvas object's plane in the
+// world and reach the screen through the main camera.
 #pragma once
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRect.h"
 
 namespace cr {
@@ -26,7 +31,8 @@ class RectTransform : public Component {
   bool allowOverlap = false;
 
   // Where the element is on the screen, in pixels, from its parents' rects up to its
-  // canvas, the canvas scale and the local scales on the way.
+  // canvas, the canvas scale and the local scales on the way; for a turned element, the
+  // bounds of its corners.
   UiRect GetScreenRect() const;
   // Its size in canvas units, before any local scale.
   Vec2 SizeInUnits() const;
@@ -41,15 +47,32 @@ class RectTransform : public Component {
   void Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta);
 
   // How an element maps to the screen: its rect in the coordinates of its parent's
-  // frame, and that frame's map to screen pixels (screen = offset + scale * p).
+  // frame, and that frame's map to screen pixels (screen = offset + linear * p).
   struct Frame {
     UiRect rect;
-    Vec2 scale{1, 1};
+    glm::mat2 linear{1.0f};  // scale and turn, as columns: where the frame's x and y axes go
     Vec2 offset{0, 0};
     float unitScale = 1;  // the canvas scale factor
+    // Under a world-space canvas: the camera's clip depth (-1 near .. 1 far) of the
+    // canvas plane at screen point p is depth.x + depth.y * p.x + depth.z * p.y.
+    bool inWorld = false;
+    Vec3 depth{0, 0, 0};
+    // False for a world-space canvas with no camera to see it, or behind the camera.
+    bool visible = true;
+
+    Vec2 Map(Vec2 p) const { return offset + linear * p; }
+    // The bounds of the rect's corners on the screen.
     UiRect ToScreen(const UiRect& r) const;
+    // Whether the map turns (rotates or shears) rather than only scaling each axis.
+    bool Turned() const;
+    // Screen pixels per frame unit along each axis (signed when not turned).
+    Vec2 AxisScale() const;
+    // `rect` in its own screen-sized pixels, with how they land on the screen.
+    UiRect Placed(UiPlacement& placement) const;
   };
   Frame ComputeFrame() const;
+  // The same, under its parent's frame when that is already known (walking down a tree).
+  Frame ComputeFrame(const Frame& parent) const;
   // The frame children of `o` are laid out in (o's own, or the screen for a canvas).
   static Frame ChildFrameOf(const Object* o);
   // The frame the element on `o` is laid out in: that of the nearest ancestor that is a

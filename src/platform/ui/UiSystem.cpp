@@ -82,6 +82,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
     UiDrawItem item;
     item.graphic = e.graphic;
     item.rect = e.rect;
+    item.placement = e.placement;
     item.clipped = e.clipped;
     item.clip = e.clip;
     item.color = e.graphic->color;

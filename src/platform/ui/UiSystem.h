@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/loop/Engine.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRect.h"
 
 namespace cr {
@@ -34,7 +35,8 @@ class Text;
 // One thing to draw this frame, in order, for the renderer.
 struct UiDrawItem {
   Ref<Graphic> graphic;
-  UiRect rect;  // screen pixels, origin bottom left
+  UiRect rect;  // its own pixels (origin bottom left): the screen rect unless turned
+  UiPlacement placement;
   bool clipped = false;
   UiRect clip;           // screen pixels, when clipped
   Color color;           // the graphic's colour x its control's tint x the groups' alpha

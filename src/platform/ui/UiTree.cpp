@@ -38,8 +38,8 @@ class Walker {
         if (RectTransform* v = s->ViewportTransform()) viewports_.push_back(v->object());
   }
 
-  // `o` is active in the hierarchy.
-  void Walk(Object* o, WalkState state) {
+  // `o` is active in the hierarchy; `parent` is the frame it is laid out in.
+  void Walk(Object* o, WalkState state, const RectTransform::Frame& parent) {
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;
       state.group.alpha *= g->alpha;
@@ -51,19 +51,25 @@ class Walker {
 
     RectTransform* rt = o->GetComponent<RectTransform>();
     const bool isCanvas = o == state.canvas->object();
+    // Frames are worked out on the way down, each from its parent's.
+    const RectTransform::Frame f = isCanvas ? RectTransform::ChildFrameOf(o)
+                                   : rt     ? rt->ComputeFrame(parent)
+                                            : parent;
     if (rt || isCanvas) {
-      const RectTransform::Frame f = RectTransform::ChildFrameOf(o);
       UiEntry base;
       base.object = o;
       base.control = state.control;
       base.scrollRect = state.scrollRect;
       base.canvas = state.canvas;
-      base.rect = isCanvas ? f.rect : f.ToScreen(f.rect);
+      if (isCanvas && !f.inWorld)
+        base.rect = f.rect;
+      else
+        base.rect = f.Placed(base.placement);
       base.clipped = state.clipped;
       base.clip = state.clip;
       base.alpha = state.group.alpha;
       base.blocksRaycasts = state.group.blocksRaycasts;
-      base.pixelScale = f.unitScale * f.scale.y;
+      base.pixelScale = f.unitScale * f.AxisScale().y;
       bool hasTarget = false;
       for (Graphic* g : o->GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
@@ -77,12 +83,13 @@ class Walker {
       // What lies below a mask or a viewport is clipped to it.
       if (FirstEnabled<RectMask>(o) ||
           std::find(viewports_.begin(), viewports_.end(), o) != viewports_.end()) {
-        state.clip = state.clipped ? state.clip.Intersect(base.rect) : base.rect;
+        state.clip = state.clipped ? state.clip.Intersect(base.Bounds()) : base.Bounds();
         state.clipped = true;
       }
     }
     for (Transform* child : o->transform().children())
-      if (child->object()->IsActiveSelf() && !child->object()->IsDestroying()) Walk(child->object(), state);
+      if (child->object()->IsActiveSelf() && !child->object()->IsDestroying())
+        Walk(child->object(), state, f);
   }
 
   std::vector<UiEntry> entries_;
@@ -94,23 +101,25 @@ class Walker {
 }  // namespace
 
 bool UiEntry::HitAt(Vec2 p) const {
-  if (!blocksRaycasts || !rect.Contains(p) || (clipped && !clip.Contains(p))) return false;
+  if (!blocksRaycasts || !rect.Contains(placement.FromScreen(p)) || (clipped && !clip.Contains(p)))
+    return false;
   return graphic ? graphic->raycastTarget : control != nullptr;
 }
 
 std::vector<UiEntry> CollectUi(const World& world) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : world.FindComponents<Canvas>())
-    if (c->enabled() && c->IsRoot()) roots.push_back(c);  // FindComponents: active ones only
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : world.FindComponents<Canvas>())  // FindComponents: active ones only
+    if (c->enabled() && c->IsRoot() && RectTransform::ChildFrameOf(c->object()).visible) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return std::pair(!a->IsWorldSpace(), a->sortingOrder) < std::pair(!b->IsWorldSpace(), b->sortingOrder);
+  });
   Walker walker(world);
   for (Canvas* c : roots) {
     WalkState state;
     state.canvas = c;
     // Groups above the canvas object count too.
     if (Transform* parent = c->transform().parent()) state.group = CanvasGroup::Of(parent->object());
-    walker.Walk(c->object(), state);
+    walker.Walk(c->object(), state, RectTransform::ChildFrameOf(c->object()));
   }
   return std::move(walker.entries_);
 }

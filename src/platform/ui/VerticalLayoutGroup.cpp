@@ -106,8 +106,8 @@ void VerticalLayoutGroup::ReadInputs(std::vector<uint32_t>& out) const {
                 fitContentHeight << 3);
   putRect(*self);
   const RectTransform::Frame parent = RectTransform::ParentFrameOf(object());
-  putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.scale), putVec(parent.offset),
-      put(parent.unitScale);
+  putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.linear[0]), putVec(parent.linear[1]),
+      putVec(parent.offset), put(parent.unitScale);
   for (Transform* child : transform().children()) {
     Object* o = child->object();
     out.push_back(o->handle().index);

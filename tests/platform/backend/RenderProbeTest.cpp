@@ -15,11 +15,13 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 
 namespace cr::testing {
 namespace {
@@ -35,15 +37,19 @@ Camera* AddCamera(World& w) {
   return c;
 }
 
+std::shared_ptr<Material> MakeMaterial(Color color, ShaderKind shader = ShaderKind::Unlit) {
+  auto m = std::make_shared<Material>();
+  m->shader = shader;
+  m->SetColor("_BaseColor", color);
+  return m;
+}
+
 MeshRenderer* AddMesh(World& w, MeshKind kind, Vec3 position, Color color, ShaderKind shader = ShaderKind::Unlit) {
   Object* o = w.NewObject("Mesh");
   o->transform().SetPosition(position);
   auto* r = o->AddComponent<MeshRenderer>();
   r->mesh = kind;
-  auto m = std::make_shared<Material>();
-  m->shader = shader;
-  m->SetColor("_BaseColor", color);
-  r->SetMaterial(m);
+  r->SetMaterial(MakeMaterial(color, shader));
   return r;
 }
 
@@ -131,6 +137,15 @@ const Case kCases[] = {
        AddMesh(w, MeshKind::Quad, {0, 0, 5}, Color(0, 0, 0, 0.5f), ShaderKind::Transparent);
      },
      {{100, 100, Color(0.5f, 0.5f, 0.5f, 1)}, {5, 5, kWhite}}},
+    // A built-in mesh is one sub-mesh: each material draws it over the one before.
+    {"EveryMaterialDrawsInOrder",
+     [](World& w) {
+       AddCamera(w);
+       AddMesh(w, MeshKind::Box, {-1.2f, 0, 5}, kRed)->materials.push_back(MakeMaterial(kBlue));
+       MeshRenderer* glazed = AddMesh(w, MeshKind::Box, {1.2f, 0, 5}, kWhite);
+       glazed->materials.push_back(MakeMaterial(Color(0, 0, 0, 0.5f), ShaderKind::Transparent));
+     },
+     {{60, 100, kBlue}, {140, 100, Color(0.5f, 0.5f, 0.5f, 1)}}},
     {"HigherSortingOrderDrawsOnTop",
      [](World& w) {
        AddImage(AddCanvas(w, 5)->object(), {100, 100}, {200, 200}, kRed);
@@ -163,8 +178,52 @@ const Case kCases[] = {
      },
      {{150, 100, kWhite}, {50, 100, kClear}}},
     {"RoundShapesLeaveTheirCornersEmpty",
-     [](World& w) { AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite, "circle"); },
+     [](World& w) {
+       AddImage(AddCanvas(w, 0)->object(), {100, 100}, {200, 200}, kWhite, "circle");
+     },
      {{100, 100, kWhite}, {3, 3, kClear}, {196, 196, kClear}}},
+    {"TurnedImageShowsTurned",
+     [](World& w) {
+       Image* bar = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {160, 20}, kWhite);
+       bar->transform().SetLocalEulerAngles({0, 0, 90});
+     },
+     {{100, 170, kWhite}, {100, 30, kWhite}, {170, 100, kClear}, {30, 100, kClear}}},
+    // A 4 x 4 unit canvas 5 units ahead: nearer meshes hide it, farther ones it hides.
+    {"WorldSpaceUiIsDepthTestedAgainstTheScene",
+     [](World& w) {
+       AddCamera(w);
+       AddMesh(w, MeshKind::Box, {-2, 0, 3}, kBlue)->size = {4, 4, 1};
+       AddMesh(w, MeshKind::Box, {2, 0, 8}, kWhite)->size = {2, 2, 1};
+       Canvas* c = AddCanvas(w, 0);
+       c->renderMode = CanvasRenderMode::WorldSpace;
+       c->object()->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+       c->transform().SetPosition({0, 0, 5});
+       c->transform().SetLocalScale(Vec3(0.02f));
+       AddImage(c->object(), {100, 100}, {200, 200}, kRed);
+     },
+     {{60, 100, kBlue}, {140, 100, kRed}, {100, 190, kClear}}},
+    // An opaque panel spares what is under it from drawing, but its rounded corners and
+    // a translucent panel still show what is behind them.
+    {"OpaquePanelsHideTheSceneButNotThroughTheirCornersOrWhenTranslucent",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {0, 0, 5}, kRed)->size = {20, 20, 1};
+       Canvas* c = AddCanvas(w, 0);
+       Image* panel = AddImage(c->object(), {60, 100}, {100, 180}, kWhite, "rounded");
+       panel->imageType = ImageType::Sliced;
+       AddImage(c->object(), {160, 100}, {60, 180}, Color(1, 1, 1, 0.5f));
+     },
+     {{60, 100, kWhite}, {11, 11, kRed}, {160, 100, Color(1, 0.5f, 0.5f, 1)}}},
+    // Elements that overlap nothing in between are drawn together out of order; what
+    // lies on top must stay on top.
+    {"WhatIsListedLaterStaysOnTopWhenLikeElementsAreDrawnTogether",
+     [](World& w) {
+       Object* c = AddCanvas(w, 0)->object();
+       AddImage(c, {50, 100}, {80, 80}, kBlue);                   // plain
+       AddImage(c, {100, 100}, {80, 80}, kRed, "circle");         // round, over it
+       AddImage(c, {150, 100}, {80, 80}, kWhite);                 // plain again, over the round one
+       AddImage(c, {100, 180}, {40, 30}, kBlue)->color = kWhite;  // plain, apart from the rest
+     },
+     {{30, 100, kBlue}, {75, 100, kRed}, {125, 100, kWhite}, {100, 180, kWhite}}},
     {"RectMaskClipsItsChildren",
      [](World& w) {
        Image* mask = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kBlue);
@@ -174,10 +233,17 @@ const Case kCases[] = {
                                                             {400, 400});
      },
      {{100, 100, kRed}, {20, 20, kClear}, {180, 100, kClear}}},
-    {"OutlineDrawsRoundTheMeshWithItsWidth", [](World& w) { AddOutlinedBall(w, 6); },
-     {{100, 100, kRed}, {120, 100, kBlue}, {80, 100, kBlue}, {100, 120, kBlue}, {100, 80, kBlue},
-      {126, 100, kClear}, {74, 100, kClear}}},
-    {"DisabledOutlineDrawsNothing", [](World& w) { AddOutlinedBall(w, 6)->SetEnabled(false); },
+    {"OutlineDrawsRoundTheMeshWithItsWidth",
+     [](World& w) { AddOutlinedBall(w, 6); },
+     {{100, 100, kRed},
+      {120, 100, kBlue},
+      {80, 100, kBlue},
+      {100, 120, kBlue},
+      {100, 80, kBlue},
+      {126, 100, kClear},
+      {74, 100, kClear}}},
+    {"DisabledOutlineDrawsNothing",
+     [](World& w) { AddOutlinedBall(w, 6)->SetEnabled(false); },
      {{100, 100, kRed}, {120, 100, kClear}}},
     // Seen from behind, a quad is culled; an outline of no width must not draw its back.
     {"OutlineOfNoWidthDrawsNothing",
@@ -194,6 +260,28 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderProbe, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture drawn far smaller than it is shows its average, from mipmap levels made
+// with the box filter; a missing level would show black (an incomplete texture).
+TEST(RenderPicture, AShrunkPictureShowsTheMeanOfItsTexels) {
+  OffscreenRender render(kSize, kSize);
+  CR_SKIP_WITHOUT_GL(render);
+  test::TempFolder folder;
+  RgbaImage checker{64, 64, {}};
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const unsigned char v = (x + y) % 2 ? 255 : 0;
+      checker.pixels.insert(checker.pixels.end(), {v, v, v, 255});
+    }
+  const std::string path = (folder / "checker.png").string();
+  WritePng(path, checker);
+  World& w = render.harness().world();
+  Image* picture = AddImage(AddCanvas(w, 0)->object(), {100, 100}, {8, 8}, kWhite);
+  picture->sprite = Sprite::LoadFromFile(path);
+  const Color got = PixelAt(render.Frame(), 100, 100);
+  EXPECT_NEAR(got.r, 0.5f, 0.03f);
+  EXPECT_NEAR(got.g, 0.5f, 0.03f);
+}
 
 TEST(TextRaster, AMissingFontIsNamedWithThePackageThatHasIt) {
   try {

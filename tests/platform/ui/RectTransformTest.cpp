@@ -48,19 +48,32 @@ TEST_F(RectTransformTest, AChildIsPlacedInItsParentsRectSkippingObjectsWithoutOn
   EXPECT_EQ(child->ParentSizeInUnits(), Vec2(200, 100));
 }
 
-TEST_F(RectTransformTest, TheCanvasScaleMatchesWidthHeightOrABlend) {
-  Screen::SetResolution(1080, 1080);
+TEST_F(RectTransformTest, TheCanvasScaleMatchesWidthHeightABlendOrWhatFits) {
   Canvas* canvas = MakeCanvas("Canvas");
   canvas->referenceResolution = {1080, 1920};
   RectTransform* rt = MakeRect("Box", canvas->object(), {0, 0}, {100, 100});
   struct Case {
+    const char* name;
+    glm::ivec2 screen;
+    CanvasScreenMatch mode;
     float match;
     float side;  // pixels
   };
-  // By width 1 pixel a unit, by height 0.5625, halfway their geometric mean 0.75.
-  for (const Case& c : {Case{0, 100}, Case{1, 56.25f}, Case{0.5f, 75}}) {
+  // A square screen: by width 1 pixel a unit, by height 0.5625.
+  const Case cases[] = {
+      {"by width", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 0, 100},
+      {"by height", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 1, 56.25f},
+      {"halfway, their geometric mean", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 0.5f, 75},
+      {"the smaller factor keeps it all on a square", {1080, 1080}, CanvasScreenMatch::Expand, 0, 56.25f},
+      {"the smaller factor keeps it all on a landscape", {1280, 720}, CanvasScreenMatch::Expand, 0, 37.5f},
+      {"the smaller factor keeps it all on a tall phone", {540, 1170}, CanvasScreenMatch::Expand, 1, 50},
+      {"the larger factor fills the screen", {1280, 720}, CanvasScreenMatch::Shrink, 0, 118.5185f},
+  };
+  for (const Case& c : cases) {
+    Screen::SetResolution(c.screen.x, c.screen.y);
+    canvas->screenMatchMode = c.mode;
     canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(rt->GetScreenRect().width(), c.side, 1e-3) << "match " << c.match;
+    EXPECT_NEAR(rt->GetScreenRect().width(), c.side, 1e-3) << c.name;
   }
   canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas->constantScaleFactor = 2;
