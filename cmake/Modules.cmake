@@ -14,6 +14,10 @@
 # the rule (cmake/ModuleGraph.cmake).
 #
 # Set CELLRALLY_MODULE_LIBS to the libraries every module uses (header-only ones, say).
+# With CELLRALLY_SHARED_MODULES each module is a shared library instead, which the
+# programs load: the sanitizer build uses it, so that two dozen test programs do not
+# each carry a copy of the whole instrumented game.
+option(CELLRALLY_SHARED_MODULES "Build each module as a shared library" OFF)
 # The fuzz build (clang) turns -Werror off: clang warns of things GCC, the gate, does not.
 option(CELLRALLY_WERROR "Treat compiler warnings as errors" ON)
 set(CELLRALLY_WARNINGS -Wall -Wextra)
@@ -56,7 +60,11 @@ function(cellrally_module name dir)
   set_property(GLOBAL PROPERTY CELLRALLY_FILES_${name} ${sources} ${headers})
   set_property(GLOBAL APPEND PROPERTY CELLRALLY_MODULES ${name})
   if(sources)
-    add_library(${name} OBJECT ${sources})
+    if(CELLRALLY_SHARED_MODULES)
+      add_library(${name} SHARED ${sources})
+    else()
+      add_library(${name} OBJECT ${sources})
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${CELLRALLY_WARNINGS})
     target_link_libraries(${name} PUBLIC ${CELLRALLY_MODULE_LIBS})
@@ -81,10 +89,17 @@ function(cellrally_link target)
   foreach(m IN LISTS mods)
     get_property(has GLOBAL PROPERTY CELLRALLY_HAS_${m})
     if(has)
-      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
+      if(NOT CELLRALLY_SHARED_MODULES)
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
+      endif()
       target_link_libraries(${target} PRIVATE ${m})
     endif()
   endforeach()
+  if(CELLRALLY_SHARED_MODULES)
+    # Every module of the closure is loaded, used by name or not: components register
+    # themselves from their own .cpp.
+    target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${CELLRALLY_WARNINGS})
   set_property(GLOBAL APPEND PROPERTY CELLRALLY_PROGRAMS ${target})
