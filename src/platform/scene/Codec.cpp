@@ -9,6 +9,7 @@
 
 #include "platform/core/JsonText.h"
 #include "platform/loop/Engine.h"
+#include "platform/scene/AssetPathCache.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace cr {
@@ -72,17 +73,20 @@ void ReadContext::RunFixups() {
 
 std::string ReadContext::ResolveAssetPath(const std::string& relative) const {
   std::string full;
-  const std::string problem = AssetPathInside(assetsDir_, assetsDir_, relative, full);
+  AssetPathCache* cache = Engine::CurrentSystem<AssetPathCache>();
+  const std::string problem = cache && cache->assetsDir() == assetsDir_
+                                  ? cache->Resolve(relative, full)
+                                  : AssetPathInside(assetsDir_, assetsDir_, relative, full);
   if (!problem.empty()) Fail("the asset path \"" + ShortText(relative, 200) + "\" " + problem);
   return full;
 }
 
 std::string AssetPathInside(const std::string& assetsDir, const std::string& base, const std::string& relative,
-                            std::string& full) {
+                            std::string& full, const fs::path* canonicalRoot) {
   const fs::path rel(relative);
   if (relative.empty() || rel.is_absolute()) return "must be relative to the asset folder";
   std::error_code ec;
-  const fs::path root = fs::weakly_canonical(fs::path(assetsDir), ec);
+  const fs::path root = canonicalRoot ? *canonicalRoot : fs::weakly_canonical(fs::path(assetsDir), ec);
   if (ec) return "cannot be resolved: the asset folder: " + ec.message();
   const fs::path path = fs::weakly_canonical(fs::path(base) / rel, ec);
   if (ec) return "cannot be resolved: " + ec.message();
@@ -237,10 +241,11 @@ std::string AssetPathOf(const void* asset) {
   auto it = c.paths.find(asset);
   if (it == c.paths.end()) return {};
   std::string p = it->second;
-  if (Engine* e = Engine::Current()) {
-    const std::string root = fs::weakly_canonical(e->config().assetsDir).string() + "/";
-    if (p.rfind(root, 0) == 0) p = p.substr(root.size());
-  }
+  if (AssetPathCache* cache = Engine::CurrentSystem<AssetPathCache>())
+    if (const fs::path* canonicalRoot = cache->CanonicalRoot()) {
+      const std::string root = canonicalRoot->string() + "/";
+      if (p.rfind(root, 0) == 0) p = p.substr(root.size());
+    }
   return p;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -86,9 +87,10 @@ class ReadContext {
 // Sets `full` to the full path of `relative`, taken from the folder `base`, when it stays
 // inside the asset folder, and returns "". Otherwise returns why not, to follow the path
 // in a message: "must be relative to the asset folder", "leaves the asset folder" (by
-// "..", or by a symbolic link that points out), "cannot be resolved: ...".
+// "..", or by a symbolic link that points out), "cannot be resolved: ...". `canonicalRoot`,
+// when given, is the asset folder with its links already followed.
 std::string AssetPathInside(const std::string& assetsDir, const std::string& base, const std::string& relative,
-                            std::string& full);
+                            std::string& full, const std::filesystem::path* canonicalRoot = nullptr);
 
 // Maps the handles of a template's objects and components to those of its clone.
 class CloneContext {
