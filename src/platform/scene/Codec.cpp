@@ -96,6 +96,19 @@ std::string AssetPathInside(const std::string& assetsDir, const std::string& bas
   return {};
 }
 
+Handle CloneContext::Remap(Handle h) const {
+  const auto byKey = [](const std::pair<uint64_t, Handle>& a, const std::pair<uint64_t, Handle>& b) {
+    return a.first < b.first;
+  };
+  if (!sorted_) {
+    std::stable_sort(map_.begin(), map_.end(), byKey);
+    sorted_ = true;
+  }
+  const std::pair<uint64_t, Handle> key{Key(h), h};
+  auto it = std::upper_bound(map_.begin(), map_.end(), key, byKey);
+  return it == map_.begin() || std::prev(it)->first != key.first ? h : std::prev(it)->second;
+}
+
 namespace {
 std::string NumberText(double d) {
   char buf[32];
@@ -188,7 +201,9 @@ Json WriteRecord(const TypeInfo& type, const void* record) {
 }
 
 void CopyRecord(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx) {
-  type.ForEachField([&](const FieldInfo& f) { f.copy(dst, src, ctx); });
+  // Run for every field of every clone: the chain of bases directly, no callback.
+  for (const TypeInfo* t : type.Chain())
+    for (const FieldInfo& f : t->fields) f.copy(dst, src, ctx);
 }
 
 int ReadEnum(const EnumInfo* info, const std::string& typeName, const Json& v, ReadContext& ctx) {

@@ -21,6 +21,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Object.h"
 
 namespace cr {
@@ -92,18 +93,21 @@ class ReadContext {
 std::string AssetPathInside(const std::string& assetsDir, const std::string& base, const std::string& relative,
                             std::string& full, const std::filesystem::path* canonicalRoot = nullptr);
 
-// Maps the handles of a template's objects and components to those of its clone.
+// Maps the handles of a template's objects and components to those of its clone. A
+// clone maps all of them before it remaps any, so they are kept in a list sorted once,
+// at the first look-up after a change; a handle mapped twice maps as it was mapped last.
 class CloneContext {
  public:
-  void Map(Handle from, Handle to) { map_[Key(from)] = to; }
-  Handle Remap(Handle h) const {
-    auto it = map_.find(Key(h));
-    return it == map_.end() ? h : it->second;
+  void Map(Handle from, Handle to) {
+    map_.emplace_back(Key(from), to);
+    sorted_ = false;
   }
+  Handle Remap(Handle h) const;
 
  private:
   static uint64_t Key(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
-  std::unordered_map<uint64_t, Handle> map_;
+  mutable std::vector<std::pair<uint64_t, Handle>> map_;
+  mutable bool sorted_ = true;
 };
 
 // Reading and writing of records, through the registry.
@@ -131,7 +135,7 @@ struct Codec {
     if constexpr (std::is_enum_v<T>) {
       out = static_cast<T>(ReadEnum(FindEnumInfo(typeid(T)), TypeNameOf(typeid(T)), v, ctx));
     } else {
-      const TypeInfo* t = FindTypeInfo(typeid(T));
+      const TypeInfo* t = RegisteredType<T>();
       if (!t) ctx.Fail("the record type " + TypeNameOf(typeid(T)) + " is not registered");
       ReadRecord(*t, &out, v, ctx);
     }
@@ -140,7 +144,7 @@ struct Codec {
     if constexpr (std::is_enum_v<T>) {
       return WriteEnum(FindEnumInfo(typeid(T)), int(v));
     } else {
-      const TypeInfo* t = FindTypeInfo(typeid(T));
+      const TypeInfo* t = RegisteredType<T>();
       return t ? WriteRecord(*t, &v) : Json();
     }
   }
@@ -148,7 +152,7 @@ struct Codec {
     if constexpr (std::is_enum_v<T>) {
       dst = src;
     } else {
-      const TypeInfo* t = FindTypeInfo(typeid(T));
+      const TypeInfo* t = RegisteredType<T>();
       if (t)
         CopyRecord(*t, &dst, &src, ctx);
       else
@@ -323,7 +327,7 @@ struct Codec<std::shared_ptr<T>> {
     out.reset();
     if (v.is_null()) return;
     if constexpr (std::is_default_constructible_v<T> && !std::is_const_v<T>) {
-      if (v.is_object() && FindTypeInfo(typeid(T))) {  // an inline record
+      if (v.is_object() && RegisteredType<T>()) {  // an inline record
         auto made = std::make_shared<T>();
         Codec<T>::Read(v, *made, ctx);
         out = made;
@@ -355,7 +359,7 @@ struct Codec<std::shared_ptr<T>> {
     const std::string path = AssetPathOf(p.get());
     if (!path.empty()) return path;
     if constexpr (!std::is_const_v<T>)
-      if (FindTypeInfo(typeid(T))) return Codec<T>::Write(*p);
+      if (RegisteredType<T>()) return Codec<T>::Write(*p);
     return true;
   }
   static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, CloneContext&) {

@@ -1,6 +1,5 @@
 #include "platform/scene/Template.h"
 
-#include <functional>
 #include <set>
 
 #include "platform/core/Log.h"
@@ -43,11 +42,15 @@ std::shared_ptr<Template> Template::FromTree(ObjectTree tree, std::string name) 
   return t;
 }
 
-Object* CloneObject(const Object& source, ObjectTree& tree, Object* parent) {
+namespace {
+// The objects and components of a clone, made before any field is copied.
+struct Cloner {
+  ObjectTree& tree;
   CloneContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  std::function<Object*(const Object&, Object*)> make = [&](const Object& src, Object* p) {
-    Object* o = tree.NewObject(src.name(), p);
+
+  Object* Make(const Object& src, Object* parent) {
+    Object* o = tree.NewObject(src.name(), parent);
     o->SetLayer(src.layer());
     o->SetActive(src.IsActiveSelf());
     Transform& t = o->transform();
@@ -67,12 +70,17 @@ Object* CloneObject(const Object& source, ObjectTree& tree, Object* parent) {
       ctx.Map(c->handle(), copy->handle());
       pairs.emplace_back(c.get(), copy);
     }
-    for (Transform* child : src.transform().children()) make(*child->object(), o);
+    for (Transform* child : src.transform().children()) Make(*child->object(), o);
     return o;
-  };
-  Object* root = make(source, parent);
+  }
+};
+}  // namespace
+
+Object* CloneObject(const Object& source, ObjectTree& tree, Object* parent) {
+  Cloner cloner{tree, {}, {}};
+  Object* root = cloner.Make(source, parent);
   // Fields after every clone exists, so references inside the tree remap.
-  for (auto& [src, dst] : pairs) CopyRecord(*src->Type(), dst, src, ctx);
+  for (auto& [src, dst] : cloner.pairs) CopyRecord(*src->Type(), dst, src, cloner.ctx);
   return root;
 }
 

@@ -62,22 +62,24 @@ const TypeInfo* TypeInfo::base() const {
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& field) const {
-  for (const TypeInfo* t = this; t; t = t->base())
-    for (auto& f : t->fields)
+  const auto& chain = Chain();
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t)
+    for (auto& f : (*t)->fields)
       if (f.name == field) return &f;
   return nullptr;
 }
 
 const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
-  for (const TypeInfo* t = this; t; t = t->base())
-    for (auto& m : t->methods)
+  const auto& chain = Chain();
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t)
+    for (auto& m : (*t)->methods)
       if (m.name == method) return &m;
   return nullptr;
 }
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
-  if (const TypeInfo* b = base()) b->ForEachField(fn);
-  for (auto& f : fields) fn(f);
+  for (const TypeInfo* t : Chain())
+    for (auto& f : t->fields) fn(f);
 }
 
 void TypeInfo::BuildChain() const {

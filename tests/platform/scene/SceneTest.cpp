@@ -117,6 +117,30 @@ TEST_F(SceneTest, InstantiatedClonesPointInsideThemselves) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "holder:Start"), 2);
 }
 
+TEST_F(SceneTest, ACloneOfALiveObjectRemapsOnlyWhatItHolds) {
+  Object* before = h.world().NewObject("Before");
+  Object* original = h.world().NewObject("Original");
+  Object* child = h.world().NewObject("Child", &original->transform());
+  auto* top = original->AddComponent<SceneProbe>();
+  auto* inner = child->AddComponent<SceneProbe>();
+  // Made on both sides of the clone's own, as a look-up by handle might slip to a neighbour.
+  Object* outside = h.world().NewObject("Outside");
+  inner->label = "inner";
+  top->target = outside;
+  top->partner = inner;
+  inner->target = before;
+  inner->partner = top;
+  Object* copy = Instantiate(*original);
+  auto* copyTop = copy->GetComponent<SceneProbe>();
+  auto* copyInner = copy->Find("Child")->GetComponent<SceneProbe>();
+  EXPECT_EQ(copyTop->target.Get(), outside);
+  EXPECT_EQ(copyTop->partner.Get(), copyInner);
+  EXPECT_EQ(copyInner->target.Get(), before);
+  EXPECT_EQ(copyInner->partner.Get(), copyTop);
+  EXPECT_EQ(copyInner->label, "inner");
+  EXPECT_EQ(inner->partner.Get(), top);  // the original keeps its own
+}
+
 TEST_F(SceneTest, LoadingASceneDestroysTheOldOneExceptKeptObjects) {
   ASSERT_TRUE(h.LoadScene("scene_a.json"));
   Ref<Object> kept = h.Find("Second");
