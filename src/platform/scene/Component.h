@@ -65,6 +65,7 @@ class Component : public Trackable {
  private:
   friend class Object;
   friend class World;
+  friend struct TypeInfo;
   const TypeInfo* ResolveType() const;
   Object* object_ = nullptr;
   mutable const TypeInfo* type_ = nullptr;

@@ -10,14 +10,17 @@ namespace {
 
 // The checks that types registered across all their components of the scene.
 void RunSceneChecks(const ObjectTree& tree, ReadContext& ctx) {
-  for (const TypeInfo* type : TypeRegistry::Get().All()) {
-    if (!type->sceneCheck) continue;
-    std::vector<const Component*> found;
-    for (const auto& o : tree.objects)
-      for (const auto& c : o->components())
-        if (c->Type() && c->Type()->IsA(type)) found.push_back(c.get());
+  std::vector<std::pair<const TypeInfo*, std::vector<const Component*>>> checks;
+  for (const TypeInfo* type : TypeRegistry::Get().All())
+    if (type->sceneCheck) checks.emplace_back(type, std::vector<const Component*>());
+  // One pass over the components for all the checks.
+  for (const auto& o : tree.objects)
+    for (const auto& c : o->components())
+      if (const TypeInfo* type = c->Type())
+        for (auto& [checked, found] : checks)
+          if (type->IsA(checked)) found.push_back(c.get());
+  for (auto& [type, found] : checks)
     if (!found.empty()) type->sceneCheck(found, ctx);
-  }
 }
 
 void CheckObjectCount(const ObjectTree& tree, ReadContext& ctx) {
@@ -63,7 +66,7 @@ Component* ReadComponent(const Json& j, Object& o, ReadContext& ctx) {
     auto s = ctx.Push("type");
     ctx.Fail("\"" + typeName + "\" is not a component type");
   }
-  auto made = type->createComponent();
+  auto made = type->NewComponent();
   Component* c = made.get();
   ReadRecord(*type, c, j, ctx);
   o.AddComponentPtr(std::move(made));
@@ -181,10 +184,10 @@ Object* ReadObject(const Json& j, ObjectTree& tree, Object* parent, ReadContext&
     } else if (key == "set") {
       if (!j.contains("template")) ctx.Fail("\"set\" applies to template instances only");
       // After the ids of the whole file are known, so overrides may reference them.
-      const Json overrides = v;
+      const Json* overrides = &v;
       Object* root = o;
       ReadContext* c = &ctx;
-      ctx.Defer([overrides, root, c] { ReadOverrides(overrides, *root, *c); });
+      ctx.Defer([overrides, root, c] { ReadOverrides(*overrides, *root, *c); });
     } else {
       std::string names;
       for (const char* k : known) names += std::string(names.empty() ? "" : ", ") + k;

@@ -32,7 +32,8 @@ inline constexpr size_t MaxObjectsPerFile = 100000;
 // Reads a scene file's objects into a dormant tree. Throws SceneError.
 ObjectTree ReadSceneFile(const std::string& fullPath, const std::string& assetsDir);
 ObjectTree ReadSceneJson(const Json& doc, ReadContext& ctx);
-// One object (plain or a template instance) and its children, into `tree`.
+// One object (plain or a template instance) and its children, into `tree`. `j` is read
+// again by ctx.RunFixups() (a template instance's overrides), so it must outlive that.
 Object* ReadObject(const Json& j, ObjectTree& tree, Object* parent, ReadContext& ctx);
 // The file's JSON. Throws SceneError naming the file when it is missing, not a regular
 // file, larger than MaxAssetFileBytes, nested too deep or not valid JSON.

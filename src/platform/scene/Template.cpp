@@ -66,7 +66,7 @@ struct Cloner {
         Log::Error("cannot clone a component of an unregistered type on \"" + src.Path() + "\"");
         continue;
       }
-      Component* copy = o->AddComponentPtr(type->createComponent());
+      Component* copy = o->AddComponentPtr(type->NewComponent());
       ctx.Map(c->handle(), copy->handle());
       pairs.emplace_back(c.get(), copy);
     }

@@ -47,11 +47,15 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 }
 
 void TypeRegistry::ForgetChains() {
-  for (auto& [n, t] : byName_) t->chain_.clear();
+  for (auto& [n, t] : byName_) {
+    t->chain_.clear();
+    t->madeTypeKnown_ = false;  // a type registered since may take over a C++ type
+  }
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
   std::vector<const TypeInfo*> out;
+  out.reserve(byName_.size());
   for (auto& [n, t] : byName_) out.push_back(t.get());
   return out;
 }
@@ -107,6 +111,17 @@ std::string TypeNameOf(std::type_index type) {
   if (auto* t = TypeRegistry::Get().Find(type)) return t->name;
   if (auto* e = TypeRegistry::Get().FindEnum(type)) return e->name;
   return type.name();
+}
+
+std::unique_ptr<Component> TypeInfo::NewComponent() const {
+  std::unique_ptr<Component> c = createComponent();
+  if (!madeTypeKnown_) {
+    madeType_ = c->ResolveType();
+    madeTypeKnown_ = true;
+  }
+  c->type_ = madeType_;
+  c->typeKnown_ = true;
+  return c;
 }
 
 const TypeInfo* Component::ResolveType() const {

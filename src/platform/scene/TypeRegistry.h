@@ -58,6 +58,9 @@ struct TypeInfo {
 
   const TypeInfo* base() const;
   bool IsComponent() const { return bool(createComponent) || name == "Component"; }
+  // createComponent, with the new component's Type() known from the start rather than
+  // looked up by its C++ type on first use (a scene load makes hundreds).
+  std::unique_ptr<Component> NewComponent() const;
   // Looks in this type, then in its bases.
   const FieldInfo* FindField(const std::string& field) const;
   const MethodInfo* FindMethod(const std::string& method) const;
@@ -80,6 +83,9 @@ struct TypeInfo {
   friend class TypeRegistry;
   void BuildChain() const;
   mutable std::vector<const TypeInfo*> chain_;
+  // The registered type of what createComponent makes, once it made one.
+  mutable const TypeInfo* madeType_ = nullptr;
+  mutable bool madeTypeKnown_ = false;
 };
 
 struct EnumInfo {
