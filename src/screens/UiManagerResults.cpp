@@ -64,6 +64,8 @@ Routine UiManager::ShowWinScreen() {
   Log::Info("win");
   MissionInfo::Current().Send(MissionEventKind::Completed);
   SetSortingOrder(FrontSortingOrder);
+  // The board is done, won or not: an extra tray now would only spend the saved stock.
+  if (PowerUpManager* powerUps = PowerUpManager::instance()) powerUps->SwitchButtonOff();
   float fillVal = 1;
   bool featureAhead = false;
   if (NewFeatureManager* features = NewFeatureManager::instance()) {
@@ -104,7 +106,7 @@ Routine UiManager::ShowFailScreen() {
     audio->Play("Fail");
   }
   if (LevelManager* level = LevelManager::instance()) level->UnsubscribeInput();
-  // An unqualified win is lost here, not by the puzzle's own fail.
+  // A loss that reaches the results without the puzzle's own fail check.
   if (PowerUpManager* powerUps = PowerUpManager::instance()) powerUps->SwitchButtonOff();
   co_await WaitSeconds(FailWait);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RaceScene.h"
+#include "platform/testing/CaseName.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Template.h"
@@ -49,35 +50,37 @@ TEST(RaceStart, TheNumberOfRivalsIsTheNumberOfPlaces) {
   }
 }
 
-TEST(RaceStart, MissingRaceContentIsNamed) {
-  struct Case {
-    const char* name;
-    std::function<void(RaceManager&)> breakIt;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"too few paints", [](RaceManager& r) { r.carColors.resize(2); },
-       "carColors holds 2 colours, 4 are needed"},
-      {"no start point", [](RaceManager& r) { r.carStartPos.Reset(); }, "carStartPos is not set"},
-      {"no finish line", [](RaceManager& r) { r.endCheckPoint.Reset(); }, "endCheckPoint is not set"},
-      {"a car template without a rival's parts",
-       [](RaceManager& r) {
-         r.npcCarPrefabs = {Template::LoadFromFile(CELLRALLY_ASSETS_DIR "/templates/board/player_car.json")};
-       },
-       "has no NpcCarInfo"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RaceScene s(c.breakIt);
-    const auto errors = s.h.log().Errors();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("RaceManager at \"RaceManager\": "), std::string::npos) << errors[0];
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                            [&](const std::string& e) { return e.find(c.error) != std::string::npos; }))
-        << errors[0];
-    EXPECT_EQ(s.race->npcCars.size(), 8u) << "the race still runs its places";
-  }
+struct MissingContentCase {
+  const char* name;
+  std::function<void(RaceManager&)> breakIt;
+  std::string error;
+};
+
+class MissingRaceContent : public ::testing::TestWithParam<MissingContentCase> {};
+
+TEST_P(MissingRaceContent, IsNamedAndTheRaceStillRunsItsPlaces) {
+  const MissingContentCase& c = GetParam();
+  RaceScene s(c.breakIt);
+  const auto errors = s.h.log().Errors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("RaceManager at \"RaceManager\": "), std::string::npos) << errors[0];
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [&](const std::string& e) { return e.find(c.error) != std::string::npos; }))
+      << errors[0];
+  EXPECT_EQ(s.race->npcCars.size(), 8u) << "the race still runs its places";
 }
+
+const MissingContentCase kMissingContent[] = {
+    {"too few paints", [](RaceManager& r) { r.carColors.resize(2); }, "carColors holds 2 colours, 4 are needed"},
+    {"no start point", [](RaceManager& r) { r.carStartPos.Reset(); }, "carStartPos is not set"},
+    {"no finish line", [](RaceManager& r) { r.endCheckPoint.Reset(); }, "endCheckPoint is not set"},
+    {"a car template without a rival's parts",
+     [](RaceManager& r) {
+       r.npcCarPrefabs = {Template::LoadFromFile(CELLRALLY_ASSETS_DIR "/templates/board/player_car.json")};
+     },
+     "has no NpcCarInfo"},
+};
+INSTANTIATE_TEST_SUITE_P(RaceStart, MissingRaceContent, ::testing::ValuesIn(kMissingContent), test::NameOfCase());
 
 TEST(RaceStart, TheFirstRoadThemeThatCoversTheBuildIndexWins) {
   const std::vector<RoadThemeData> themes = {{1, 5, {"a"}}, {5, 10, {"b"}}, {3, 8, {"overlapping"}}};

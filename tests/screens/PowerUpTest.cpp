@@ -7,11 +7,11 @@
 
 #include "ScreensFixture.h"
 #include "platform/input/InputScript.h"
+#include "platform/testing/CaseName.h"
 #include "platform/ui/Sprite.h"
 #include "screens/ExtraSecondaryTray.h"
 #include "screens/NewFeatureManager.h"
 #include "screens/PowerUpManager.h"
-#include "platform/testing/CaseName.h"
 
 namespace cr::test {
 namespace {
@@ -122,24 +122,41 @@ TEST_F(PowerUpTest, ALostLevelSwitchesTheButtonOff) {
   EXPECT_FALSE(tray().powerUpButton->interactable);
 }
 
-// A win short of the qualifying place is a loss too: from the moment it is decided the
-// button adds no tray and spends nothing.
-TEST_F(PowerUpTest, AnUnqualifiedWinSwitchesTheButtonOff) {
+// Once the board is won the level is over, whether the place qualifies or not (a win
+// short of the qualifying place is a loss): from the win on the button adds no tray and
+// spends nothing.
+struct WinCase {
+  const char* name;
+  int qualifyPosition;
+  const char* qualifiedLine;
+};
+
+class PowerUpAfterAWinTest : public PowerUpTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(PowerUpAfterAWinTest, SwitchesTheButtonOffFromTheWinOn) {
+  const WinCase& c = GetParam();
   Prefs::SetInt(ExtraSecondaryTray::StockKey, 2);
   LoadWithPowerUps(3, {{1, nullptr, "from the first level"}});
-  race().qualifyPosition = 0;
+  race().qualifyPosition = c.qualifyPosition;
+  ASSERT_TRUE(tray().powerUpButton->interactable);
   level().winAction.Raise();
-  h.RunSeconds(UiManager::QualifyWait - 0.1);
-  EXPECT_TRUE(tray().powerUpButton->interactable) << "not lost yet";
-  h.RunSeconds(0.2);
-  ASSERT_TRUE(h.log().Contains("Player Qualified : False"));
-  EXPECT_FALSE(tray().powerUpButton->interactable);
+  h.Step();
   const size_t before = HoldingTrays();
-  EXPECT_FALSE(h.Press(Hud + Button));
+  EXPECT_FALSE(tray().powerUpButton->interactable);
+  EXPECT_FALSE(h.Press(Hud + Button)) << "during the wait before the results";
+  h.RunSeconds(UiManager::QualifyWait + 0.5);
+  ASSERT_TRUE(h.log().Contains(c.qualifiedLine));
+  EXPECT_FALSE(tray().powerUpButton->interactable);
+  EXPECT_FALSE(h.Press(Hud + Button)) << "with the results up";
   h.RunSeconds(0.5);
   EXPECT_EQ(HoldingTrays(), before);
   EXPECT_EQ(Stored(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wins, PowerUpAfterAWinTest,
+                         ::testing::Values(WinCase{"qualified", 8, "Player Qualified : True"},
+                                           WinCase{"unqualified", 0, "Player Qualified : False"}),
+                         test::NameOfCase());
 
 // Row 0 unlocks from scene 4 and row 1 from scene 6; the button shows one of them.
 struct LockCase {

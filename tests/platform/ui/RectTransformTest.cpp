@@ -1,6 +1,7 @@
 // RectTransform: screen rects from anchors, pivot, position and size, through parents,
 // the canvas scale and local scales.
 #include "UiFixture.h"
+#include "platform/testing/CaseName.h"
 
 namespace cr {
 namespace {
@@ -14,28 +15,32 @@ void ExpectRect(const UiRect& got, Vec2 min, Vec2 max, const std::string& what) 
   EXPECT_NEAR(got.max.y, max.y, 1e-3) << what;
 }
 
-TEST_F(RectTransformTest, AnchorsPivotAndSizeUnderAHalfScaleCanvas) {
+struct AnchorCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+  Vec2 min, max;
+};
+
+class RectAnchors : public UiFixture, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(RectAnchors, AnchorsPivotAndSizeUnderAHalfScaleCanvas) {
   // 1080 x 1920 reference units on the 540 x 960 screen: half a pixel per unit.
   Canvas* canvas = MakeCanvas("Canvas");
   canvas->referenceResolution = {1080, 1920};
-  struct Case {
-    const char* name;
-    Vec2 anchorMin, anchorMax, pivot, position, size;
-    Vec2 min, max;
-  };
-  const Case cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455}, {320, 505}},
-      {"bottom left", {0, 0}, {0, 0}, {0, 0}, {40, 60}, {200, 100}, {20, 30}, {120, 80}},
-      {"top right", {1, 1}, {1, 1}, {1, 1}, {-20, -40}, {100, 100}, {480, 890}, {530, 940}},
-      {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {10, 20}, {530, 940}},
-      {"a bar along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {0, 200}, {0, 810}, {540, 910}},
-  };
-  for (const Case& c : cases) {
-    RectTransform* rt = MakeRect(c.name, canvas->object(), {0, 0}, {0, 0});
-    rt->Set(c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
-    ExpectRect(rt->GetScreenRect(), c.min, c.max, c.name);
-  }
+  const AnchorCase& c = GetParam();
+  RectTransform* rt = MakeRect(c.name, canvas->object(), {0, 0}, {0, 0});
+  rt->Set(c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+  ExpectRect(rt->GetScreenRect(), c.min, c.max, c.name);
 }
+
+const AnchorCase kAnchorCases[] = {
+    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455}, {320, 505}},
+    {"bottom left", {0, 0}, {0, 0}, {0, 0}, {40, 60}, {200, 100}, {20, 30}, {120, 80}},
+    {"top right", {1, 1}, {1, 1}, {1, 1}, {-20, -40}, {100, 100}, {480, 890}, {530, 940}},
+    {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {10, 20}, {530, 940}},
+    {"a bar along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {0, 200}, {0, 810}, {540, 910}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RectAnchors, ::testing::ValuesIn(kAnchorCases), test::NameOfCase());
 
 TEST_F(RectTransformTest, AChildIsPlacedInItsParentsRectSkippingObjectsWithoutOne) {
   Canvas* canvas = MakeCanvas("Canvas");
@@ -48,33 +53,43 @@ TEST_F(RectTransformTest, AChildIsPlacedInItsParentsRectSkippingObjectsWithoutOn
   EXPECT_EQ(child->ParentSizeInUnits(), Vec2(200, 100));
 }
 
-TEST_F(RectTransformTest, TheCanvasScaleMatchesWidthHeightABlendOrWhatFits) {
+struct ScaleCase {
+  const char* name;
+  glm::ivec2 screen;
+  CanvasScreenMatch mode;
+  float match;
+  float side;  // pixels
+};
+
+class CanvasScale : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(CanvasScale, TheCanvasScaleMatchesWidthHeightABlendOrWhatFits) {
   Canvas* canvas = MakeCanvas("Canvas");
   canvas->referenceResolution = {1080, 1920};
   RectTransform* rt = MakeRect("Box", canvas->object(), {0, 0}, {100, 100});
-  struct Case {
-    const char* name;
-    glm::ivec2 screen;
-    CanvasScreenMatch mode;
-    float match;
-    float side;  // pixels
-  };
-  // A square screen: by width 1 pixel a unit, by height 0.5625.
-  const Case cases[] = {
-      {"by width", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 0, 100},
-      {"by height", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 1, 56.25f},
-      {"halfway, their geometric mean", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 0.5f, 75},
-      {"the smaller factor keeps it all on a square", {1080, 1080}, CanvasScreenMatch::Expand, 0, 56.25f},
-      {"the smaller factor keeps it all on a landscape", {1280, 720}, CanvasScreenMatch::Expand, 0, 37.5f},
-      {"the smaller factor keeps it all on a tall phone", {540, 1170}, CanvasScreenMatch::Expand, 1, 50},
-      {"the larger factor fills the screen", {1280, 720}, CanvasScreenMatch::Shrink, 0, 118.5185f},
-  };
-  for (const Case& c : cases) {
-    Screen::SetResolution(c.screen.x, c.screen.y);
-    canvas->screenMatchMode = c.mode;
-    canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(rt->GetScreenRect().width(), c.side, 1e-3) << c.name;
-  }
+  const ScaleCase& c = GetParam();
+  Screen::SetResolution(c.screen.x, c.screen.y);
+  canvas->screenMatchMode = c.mode;
+  canvas->matchWidthOrHeight = c.match;
+  EXPECT_NEAR(rt->GetScreenRect().width(), c.side, 1e-3);
+}
+
+// A square screen: by width 1 pixel a unit, by height 0.5625.
+const ScaleCase kScaleCases[] = {
+    {"by width", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 0, 100},
+    {"by height", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 1, 56.25f},
+    {"halfway, their geometric mean", {1080, 1080}, CanvasScreenMatch::MatchWidthOrHeight, 0.5f, 75},
+    {"the smaller factor keeps it all on a square", {1080, 1080}, CanvasScreenMatch::Expand, 0, 56.25f},
+    {"the smaller factor keeps it all on a landscape", {1280, 720}, CanvasScreenMatch::Expand, 0, 37.5f},
+    {"the smaller factor keeps it all on a tall phone", {540, 1170}, CanvasScreenMatch::Expand, 1, 50},
+    {"the larger factor fills the screen", {1280, 720}, CanvasScreenMatch::Shrink, 0, 118.5185f},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale, ::testing::ValuesIn(kScaleCases), test::NameOfCase());
+
+TEST_F(RectTransformTest, AConstantPixelSizeCanvasScalesByItsFactor) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  canvas->referenceResolution = {1080, 1920};
+  RectTransform* rt = MakeRect("Box", canvas->object(), {0, 0}, {100, 100});
   canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas->constantScaleFactor = 2;
   EXPECT_NEAR(rt->GetScreenRect().width(), 200, 1e-3);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "platform/testing/CaseName.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
@@ -124,30 +125,31 @@ TEST_F(WorldUiTest, AWorldCanvasShowsWhereTheCameraSeesItsPlace) {
   EXPECT_NEAR(fill->GetScreenRect().width(), kPixelsPerUnitAt10, 0.05) << "twice as far, half the size";
 }
 
-TEST_F(WorldUiTest, AWorldCanvasOutOfTheCamerasSightIsNeitherDrawnNorHit) {
-  struct Case {
-    const char* name;
-    bool cameraThere;
-    Vec3 position;
-    Vec3 euler;
-  };
-  const Case cases[] = {
-      {"behind the camera", true, {0, 0, -10}, {0, 0, 0}},
-      {"seen edge on", true, {0, 0, 10}, {0, 90, 0}},
-      {"no camera at all", false, {0, 0, 10}, {0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    camera->SetEnabled(c.cameraThere);
-    Canvas* canvas = MakeWorldCanvas(c.name, c.position);
-    canvas->transform().SetEulerAngles(c.euler);
-    MakeButton("Button", canvas->object(), {100, 50}, {200, 100});
-    EXPECT_TRUE(UiSystem::BuildDrawList().empty());
-    EXPECT_FALSE(UiSystem::HitTest({270, 480}).has_value());
-    h.world().QueueDestroy(canvas->object());
-    h.Step();
-  }
+struct OutOfSightCase {
+  const char* name;
+  bool cameraThere;
+  Vec3 position;
+  Vec3 euler;
+};
+
+class WorldCanvasOutOfSight : public WorldUiTest, public ::testing::WithParamInterface<OutOfSightCase> {};
+
+TEST_P(WorldCanvasOutOfSight, IsNeitherDrawnNorHit) {
+  const OutOfSightCase& c = GetParam();
+  camera->SetEnabled(c.cameraThere);
+  Canvas* canvas = MakeWorldCanvas(c.name, c.position);
+  canvas->transform().SetEulerAngles(c.euler);
+  MakeButton("Button", canvas->object(), {100, 50}, {200, 100});
+  EXPECT_TRUE(UiSystem::BuildDrawList().empty());
+  EXPECT_FALSE(UiSystem::HitTest({270, 480}).has_value());
 }
+
+const OutOfSightCase kOutOfSight[] = {
+    {"behind the camera", true, {0, 0, -10}, {0, 0, 0}},
+    {"seen edge on", true, {0, 0, 10}, {0, 90, 0}},
+    {"no camera at all", false, {0, 0, 10}, {0, 0, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WorldCanvasOutOfSight, ::testing::ValuesIn(kOutOfSight), test::NameOfCase());
 
 TEST_F(WorldUiTest, WorldCanvasesLieUnderEveryOverlayWhateverTheirSortingOrder) {
   Canvas* world = MakeWorldCanvas("World", {0, 0, 10});
