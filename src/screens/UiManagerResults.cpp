@@ -106,8 +106,6 @@ Routine UiManager::ShowFailScreen() {
     audio->Play("Fail");
   }
   if (LevelManager* level = LevelManager::instance()) level->UnsubscribeInput();
-  // A loss that reaches the results without the puzzle's own fail check.
-  if (PowerUpManager* powerUps = PowerUpManager::instance()) powerUps->SwitchButtonOff();
   co_await WaitSeconds(FailWait);
 
   SetActive(inGamePanel, false);
