@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace cr::app {
@@ -27,7 +26,7 @@ double ParseDouble(const std::string& flag, const std::string& v, bool positive,
   double d = 0;
   const char* end = v.data() + v.size();
   const auto [ptr, ec] = std::from_chars(v.data(), end, d, std::chars_format::general);
-  if (ec != std::errc() || ptr != end || v.empty() || !std::isfinite(d) || (positive ? !(d > 0) : d < 0))
+  if (ec != std::errc() || ptr != end || !std::isfinite(d) || (positive ? !(d > 0) : d < 0))
     throw std::invalid_argument(flag + " needs a " + (positive ? "positive" : "non-negative") + " number, got \"" +
                                 v + "\"");
   if (d < min || d > max)
@@ -40,7 +39,7 @@ long ParseLong(const std::string& flag, const std::string& v, long min, long max
   long n = 0;
   const char* end = v.data() + v.size();
   const auto [ptr, ec] = std::from_chars(v.data(), end, n);
-  if (ec != std::errc() || ptr != end || v.empty() || n < min || n > max) {
+  if (ec != std::errc() || ptr != end || n < min || n > max) {
     const std::string range = max == LONG_MAX ? "of at least " + std::to_string(min)
                                               : "from " + std::to_string(min) + " to " + std::to_string(max);
     throw std::invalid_argument(flag + " needs a whole number " + range + ", got \"" + v + "\"");
@@ -125,10 +124,8 @@ RunOptions ParseCommandLine(const std::vector<std::string>& args) {
     const std::optional<double> end = o.seconds ? o.seconds : o.frames ? std::optional(double(*o.frames) * frameTime)
                                                                       : std::nullopt;
     if (end && o.screenshotAt > *end + 1e-9) {
-      std::ostringstream why;
-      why << "--at " << NumberText(o.screenshotAt) << " is after the end of the run at " << NumberText(*end)
-          << " s, so no picture would be taken";
-      throw std::invalid_argument(why.str());
+      throw std::invalid_argument("--at " + NumberText(o.screenshotAt) + " is after the end of the run at " +
+                                  NumberText(*end) + " s, so no picture would be taken");
     }
   }
   return o;

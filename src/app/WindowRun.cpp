@@ -44,7 +44,7 @@ WindowRun::WindowRun(Engine& engine, const RunOptions& options) : engine_(engine
   }
   // A picture of a given game time is taken on fixed frames, however slow drawing is.
   if (screenshot)
-    engine.time().fixedDeltaTime = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
+    engine.time().fixedDeltaTime = options.fixedDt > 0 ? options.fixedDt : ScreenshotFrameTime;
   else
     engine.time().fixedDeltaTime = options.fixedDt;
   state->audio = std::make_unique<AudioDevice>(engine.System<AudioSystem>()->mixer(), options.mute || w.offscreen);

@@ -19,6 +19,7 @@
 #include "race/NpcCarInfo.h"
 #include "race/PlaceCount.h"
 #include "race/PositionLabels.h"
+#include "race/UnsetRefs.h"
 #include "shell/AudioManager.h"
 
 namespace cr {
@@ -100,14 +101,16 @@ void RaceManager::ReportMissingContent() const {
   if (carColors.size() < size_t(PaintCount))
     Log::Error(where + "carColors holds " + std::to_string(carColors.size()) + " colours, " +
                std::to_string(PaintCount) + " are needed");
-  const std::pair<const char*, bool> parts[] = {
-      {"carStartPos", bool(carStartPos)},     {"carMidPos", bool(carMidPos)},
-      {"carEndPos", bool(carEndPos)},         {"playerCar", bool(playerCar)},
-      {"playerCarStartPos", bool(playerCarStartPos)}, {"roadAnimator", bool(roadAnimator)},
-      {"playerCarAnim", bool(playerCarAnim)}, {"endCheckPoint", bool(endCheckPoint)},
-  };
-  for (auto& [name, set] : parts)
-    if (!set) Log::Error(where + name + " is not set");
+  LogUnset(where, {
+                      {"carStartPos", bool(carStartPos)},
+                      {"carMidPos", bool(carMidPos)},
+                      {"carEndPos", bool(carEndPos)},
+                      {"playerCar", bool(playerCar)},
+                      {"playerCarStartPos", bool(playerCarStartPos)},
+                      {"roadAnimator", bool(roadAnimator)},
+                      {"playerCarAnim", bool(playerCarAnim)},
+                      {"endCheckPoint", bool(endCheckPoint)},
+                  });
   if (playerCar && !playerCar->GetComponent<CarMovement>()) Log::Error(where + "the playerCar has no CarMovement");
 }
 

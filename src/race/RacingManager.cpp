@@ -15,21 +15,9 @@
 #include "platform/ui/Text.h"
 #include "race/CarMovement.h"
 #include "race/PlaceCount.h"
+#include "race/UnsetRefs.h"
 
 namespace cr {
-
-namespace {
-
-using Part = std::pair<const char*, bool>;  // an authored reference's name, and whether it is set
-
-// The name of the first reference that is not set, or null.
-const char* FirstUnset(std::initializer_list<Part> parts) {
-  for (auto& [name, set] : parts)
-    if (!set) return name;
-  return nullptr;
-}
-
-}  // namespace
 
 void RacingManager::OnCreate() { ClaimInstance(this); }
 
@@ -42,20 +30,18 @@ std::string RacingManager::Where() const { return "RacingManager at \"" + object
 
 void RacingManager::ReportMissingContent() const {
   if (const std::string missing = MissingForRing(); !missing.empty()) Log::Error(Where() + missing);
-  const Part parts[] = {
-      {"playerBoostarticleSystem", bool(playerBoostarticleSystem)},
-      {"endCheckPoint", bool(endCheckPoint)},
-      {"roadAnimator", bool(roadAnimator)},
-      {"playerCarAnim", bool(playerCarAnim)},
-      {"playerCarStartPos", bool(playerCarStartPos)},
-      {"npcCarStartPos", bool(npcCarStartPos)},
-      {"npcCarAnim", bool(npcCarAnim)},
-      {"npcCar", bool(npcCar)},
-      {"positionText", bool(positionText)},
-      {"carOutLine", bool(carOutLine)},
-  };
-  for (auto& [name, set] : parts)
-    if (!set) Log::Error(Where() + name + " is not set");
+  LogUnset(Where(), {
+                        {"playerBoostarticleSystem", bool(playerBoostarticleSystem)},
+                        {"endCheckPoint", bool(endCheckPoint)},
+                        {"roadAnimator", bool(roadAnimator)},
+                        {"playerCarAnim", bool(playerCarAnim)},
+                        {"playerCarStartPos", bool(playerCarStartPos)},
+                        {"npcCarStartPos", bool(npcCarStartPos)},
+                        {"npcCarAnim", bool(npcCarAnim)},
+                        {"npcCar", bool(npcCar)},
+                        {"positionText", bool(positionText)},
+                        {"carOutLine", bool(carOutLine)},
+                    });
   for (size_t i = 0; i < carMovements.size(); ++i)
     if (!carMovements[i]) Log::Error(Where() + "carMovements[" + std::to_string(i) + "] is not set");
 }

@@ -68,8 +68,7 @@ void RacingManager::AddNitrous() {
     endCheckPoint->object()->SetActive(true);
     Tweens::DoMove(*endCheckPoint, playerStartPos + FinishLineOffset, carBackMovementDelay)
         .SetEase(Ease::Linear);
-    if (playerBoostarticleSystem) playerBoostarticleSystem->Play();
-    playerCarAnimator->SetBool("MoveTireFast", true);
+    // The flames and fast wheels are already on from the start of this nitrous.
     for (int other = 0; other < groups; ++other)
       if (other != g) CarOf(other)->object()->SetActive(false);
     CallLater("DisableRoadAnimator", DriveOffDelay);

@@ -72,9 +72,9 @@ Routine LevelManager::CheckForLevelFail(Ref<Tray> currTray, float delay) {
 
 void LevelManager::FailLevel() {
   // Checks of earlier moves may still be waiting when the level is lost: the loss is
-  // logged and raised once, while switching the button and input off again is harmless.
+  // logged and raised once (switching the button off), while unsubscribing the input
+  // again is harmless.
   if (!levelLost_) Log::Info("Level Fail");
-  SwitchPowerUpOff();
   RaiseFail();
   UnsubscribeInput();
 }

@@ -75,8 +75,8 @@ void LevelManager::SelectStack() {
       const bool either = Matches(top.coinColor, active) || Matches(partner->floors[size_t(partnerFloor)].coinColor, active);
       // The level is lost at this tap, whether the fail is raised now or after the shake.
       connectedCanMove = false;
-      SwitchPowerUpOff();
       if (either) {
+        SwitchPowerUpOff();  // the fail is raised after the shake, but no press may come first
         Log::Info("cantmove");
         Vibrate(HapticType::MediumImpact);
         ShakeParent(*this, *partner);
