@@ -69,13 +69,12 @@ function(cellrally_module name dir)
     target_compile_options(${name} PRIVATE ${CELLRALLY_WARNINGS})
     target_link_libraries(${name} PUBLIC ${CELLRALLY_MODULE_LIBS})
     # The target names what it depends on (their usage requirements reach it; the
-    # programs link the object files, see cellrally_link).
+    # programs link each module of their closure directly, see cellrally_link).
     foreach(dep IN LISTS ARGN)
       if(TARGET ${dep})
         target_link_libraries(${name} PUBLIC ${dep})
       endif()
     endforeach()
-    set_property(GLOBAL PROPERTY CELLRALLY_HAS_${name} TRUE)
   endif()
 endfunction()
 
@@ -83,15 +82,12 @@ function(cellrally_bundle name)
   set_property(GLOBAL PROPERTY CELLRALLY_DEPS_${name} ${ARGN})
 endfunction()
 
-# Links the object files of the modules and all they depend on into `target`.
+# Links the modules and all they depend on into `target`: each directly, so that the
+# object files of every one (or, shared, the library) are part of the program.
 function(cellrally_link target)
   cellrally_closure(mods ${ARGN})
   foreach(m IN LISTS mods)
-    get_property(has GLOBAL PROPERTY CELLRALLY_HAS_${m})
-    if(has)
-      if(NOT CELLRALLY_SHARED_MODULES)
-        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
-      endif()
+    if(TARGET ${m})  # bundles and modules of headers alone are no targets
       target_link_libraries(${target} PRIVATE ${m})
     endif()
   endforeach()
@@ -121,16 +117,15 @@ function(cellrally_test_folder dir)
     CELLRALLY_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${dir}/data")
   include(GoogleTest)
   # A named case is listed as "Suite.Test/Name", without the bytes of its row.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "CELLRALLY_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # Checks one unit now and again in the build whenever one of its files changes: the
-# target `before` (the module's object library, or the program) waits for the check.
-function(_cellrally_check_unit unit self before files allowed deps names dirs)
+# unit's target (the module's library, or the program) waits for the check.
+function(_cellrally_check_unit unit self files allowed deps names dirs)
   cellrally_check_includes(ROOT "${CMAKE_SOURCE_DIR}" UNIT ${unit} SELF "${self}" FILES ${files}
                            ALLOWED ${allowed} DEPS ${deps} NAMES ${names} DIRS ${dirs})
-  if(NOT TARGET ${before})
+  if(NOT TARGET ${unit})
     return()
   endif()
   set(data "${CMAKE_BINARY_DIR}/module_graph/${unit}.cmake")
@@ -151,7 +146,7 @@ set(CHECK_DIRS [[@dirs@]])
     COMMENT "Checking the includes of ${unit} against the module graph"
     VERBATIM)
   add_custom_target(${unit}_includes DEPENDS "${stamp}")
-  add_dependencies(${before} ${unit}_includes)
+  add_dependencies(${unit} ${unit}_includes)
 endfunction()
 
 # Runs once every module and program is declared (deferred to the end of the top
@@ -170,7 +165,7 @@ function(_cellrally_check_graph)
       continue()
     endif()
     cellrally_closure(allowed ${deps})
-    _cellrally_check_unit(${m} ${m} ${m} "${files}" "${allowed}" "${deps}" "${modules}" "${dirs}")
+    _cellrally_check_unit(${m} ${m} "${files}" "${allowed}" "${deps}" "${modules}" "${dirs}")
   endforeach()
   get_property(programs GLOBAL PROPERTY CELLRALLY_PROGRAMS)
   foreach(p IN LISTS programs)
@@ -178,9 +173,6 @@ function(_cellrally_check_graph)
     get_target_property(sourceDir ${p} SOURCE_DIR)
     set(files "")
     foreach(s IN LISTS sources)
-      if(s MATCHES "^\\$<")
-        continue()
-      endif()
       cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY "${sourceDir}" NORMALIZE OUTPUT_VARIABLE s)
       cmake_path(GET s PARENT_PATH folder)
       file(GLOB near CONFIGURE_DEPENDS "${folder}/*.h")
@@ -188,7 +180,7 @@ function(_cellrally_check_graph)
     endforeach()
     list(REMOVE_DUPLICATES files)
     get_property(allowed GLOBAL PROPERTY CELLRALLY_LINKS_${p})
-    _cellrally_check_unit(${p} "" ${p} "${files}" "${allowed}" "" "${modules}" "${dirs}")
+    _cellrally_check_unit(${p} "" "${files}" "${allowed}" "" "${modules}" "${dirs}")
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _cellrally_check_graph)

@@ -64,7 +64,7 @@ struct World {
   std::unique_ptr<cr::Engine> engine;
 
   World() {
-    fs::copy(CELLRALLY_FUZZ_ASSETS, assets, fs::copy_options::recursive);
+    fs::copy(CELLRALLY_HARNESS_ASSETS, assets, fs::copy_options::recursive);
     fs::create_directories(assets / "fuzz");
     fs::create_directories(prefsDir);
     cr::Log::SetEcho(false);

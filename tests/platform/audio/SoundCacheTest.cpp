@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/SoundCache.h"
 #include "platform/core/Log.h"
+#include "platform/testing/TempFolder.h"
 
 namespace cr {
 namespace {
@@ -24,31 +24,16 @@ const json kRecipe = json::parse(R"({"name": "Blip", "peak": 0.8, "notes": [
 
 class SoundCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("cellrally-sound-cache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    SoundCache::SetFolder(folder);
-  }
-  void TearDown() override {
-    SoundCache::SetFolder({});
-    fs::remove_all(folder);
-  }
+  void SetUp() override { SoundCache::SetFolder(folder); }
+  void TearDown() override { SoundCache::SetFolder({}); }
   static std::vector<float> Cached(const json& recipe) {
     return SoundCache::Render(SoundRecipe::Parse(recipe, "blip.sound.json"), recipe);
   }
   static std::vector<float> Fresh(const json& recipe) {
     return RenderRecipe(SoundRecipe::Parse(recipe, "blip.sound.json"));
   }
-  static std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void Put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  fs::path folder;
+  test::TempFolder temp;
+  fs::path folder = temp / "cache";  // made by the cache when it first writes
   LogCapture log;
 };
 
@@ -94,14 +79,14 @@ class SoundCacheDamageTest : public SoundCacheTest, public ::testing::WithParamI
 TEST_P(SoundCacheDamageTest, IsSynthesisedAgainReportedAndMended) {
   const std::vector<float> good = Cached(kRecipe);
   const fs::path entry = SoundCache::EntryFile(kRecipe);
-  const std::string intact = Bytes(entry);
-  Put(entry, GetParam().apply(intact));
+  const std::string intact = test::ReadText(entry);
+  test::WriteText(entry, GetParam().apply(intact));
 
   EXPECT_EQ(Cached(kRecipe), good);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
   EXPECT_NE(log.Lines()[0].text.find(entry.string()), std::string::npos) << log.Lines()[0].text;
-  EXPECT_EQ(Bytes(entry), intact);  // mended
+  EXPECT_EQ(test::ReadText(entry), intact);  // mended
   log.Clear();
   EXPECT_EQ(Cached(kRecipe), good);
   EXPECT_TRUE(log.Lines().empty());
