@@ -41,6 +41,17 @@ class Fd {
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 std::string SizeText(size_t bytes) {
@@ -126,18 +137,8 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   struct stat st {};
   const bool regular = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = ErrnoText(errno);
-      ok = false;
-    } else {
-      done += size_t(n);
-    }
-  }
+  bool ok = WriteAll(fd.get(), bytes);
+  if (!ok) error = ErrnoText(errno);
   if (ok && regular && ::fsync(fd.get()) != 0) {
     error = ErrnoText(errno);
     ok = false;

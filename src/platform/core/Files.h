@@ -33,6 +33,10 @@ FileText ReadRegularFileStart(const std::filesystem::path& file, size_t bytes);
 // regular file left half written is removed, so no torn file passes for a whole one.
 bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
+// Writes all of `bytes` to `fd`, going on after partial writes and interruptions. False
+// on an error, with errno as the failed write left it.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The system's text for an errno value ("No space left on device").
 std::string ErrnoText(int err);
 

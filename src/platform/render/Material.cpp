@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/loop/Engine.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -18,8 +17,7 @@ void Codec<TexturePath>::Read(const Json& v, TexturePath& out, ReadContext& ctx)
 
 std::shared_ptr<Material> Material::LoadFromFile(const std::string& fullPath) {
   const Json doc = LoadJsonFile(fullPath);
-  Engine* e = Engine::Current();
-  ReadContext ctx(fullPath, e ? e->config().assetsDir : std::string("assets"));
+  ReadContext ctx(fullPath, RunningAssetsDir());
   auto m = std::make_shared<Material>();
   ReadRecord(*TypeOf<Material>(), m.get(), doc, ctx);
   return m;
@@ -27,8 +25,7 @@ std::shared_ptr<Material> Material::LoadFromFile(const std::string& fullPath) {
 
 std::shared_ptr<Material> Material::Load(const std::string& relativePath) {
   std::shared_ptr<Material> m;
-  Engine* e = Engine::Current();
-  ReadContext ctx("Material::Load", e ? e->config().assetsDir : std::string("assets"));
+  ReadContext ctx("Material::Load", RunningAssetsDir());
   Codec<std::shared_ptr<Material>>::Read(Json(relativePath), m, ctx);
   return m;
 }

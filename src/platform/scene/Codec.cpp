@@ -251,6 +251,11 @@ std::shared_ptr<void> LoadAssetCached(std::type_index type, const std::string& f
   return asset;
 }
 
+std::string RunningAssetsDir() {
+  const Engine* e = Engine::Current();
+  return e ? e->config().assetsDir : std::string("assets");
+}
+
 std::string AssetPathOf(const void* asset) {
   auto& c = Cache();
   auto it = c.paths.find(asset);

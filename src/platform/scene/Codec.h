@@ -93,6 +93,9 @@ class ReadContext {
 std::string AssetPathInside(const std::string& assetsDir, const std::string& base, const std::string& relative,
                             std::string& full, const std::filesystem::path* canonicalRoot = nullptr);
 
+// The running engine's asset folder; "assets" when no engine runs.
+std::string RunningAssetsDir();
+
 // Maps the handles of a template's objects and components to those of its clone. A
 // clone maps all of them before it remaps any, so they are kept in a list sorted once,
 // at the first look-up after a change; a handle mapped twice maps as it was mapped last.

@@ -22,8 +22,7 @@ std::shared_ptr<Template> Template::LoadFromFile(const std::string& fullPath) {
   } done{fullPath};
 
   const Json doc = LoadJsonFile(fullPath);
-  Engine* e = Engine::Current();
-  ReadContext ctx(fullPath, e ? e->config().assetsDir : std::string("assets"));
+  ReadContext ctx(fullPath, RunningAssetsDir());
   if (!doc.is_object() || !doc.contains("root")) ctx.Expected("a template {\"root\": {object}}", doc);
   auto t = std::make_shared<Template>();
   {

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 
@@ -55,7 +55,7 @@ bool AppendLine(const fs::path& file, std::string line, std::string& error) {
   // Non-blocking: a FIFO in the file's place that nothing reads is an error, not a hang.
   const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
-    error = std::error_code(errno, std::generic_category()).message();
+    error = ErrnoText(errno);
     return false;
   }
   struct stat st {};
@@ -69,20 +69,10 @@ bool AppendLine(const fs::path& file, std::string line, std::string& error) {
   }
   if (last != '\n') line.insert(line.begin(), '\n');
   line += '\n';
-  size_t done = 0;
-  bool ok = true;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::error_code(errno, std::generic_category()).message();
-      ok = false;
-      break;
-    }
-    done += size_t(n);
-  }
+  bool ok = WriteAll(fd, line);
+  if (!ok) error = ErrnoText(errno);
   if (::close(fd) != 0 && ok) {
-    error = std::error_code(errno, std::generic_category()).message();
+    error = ErrnoText(errno);
     ok = false;
   }
   return ok;

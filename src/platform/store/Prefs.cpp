@@ -33,19 +33,17 @@ struct PrefsState {
 };
 
 bool Persist(PrefsState& s);
+// Saves what was changed since the last good write; true when nothing is left unsaved.
+bool SaveIfDirty(PrefsState& s) { return !s.dirty || Persist(s); }
 
 // Each engine's values, made with it; what a failed write left in memory is saved when
 // the engine quits and again when it goes.
 class PrefsStore : public EngineSystem {
  public:
   PrefsState state;
-  ~PrefsStore() override {
-    if (state.dirty) Persist(state);
-  }
+  ~PrefsStore() override { SaveIfDirty(state); }
   bool RunsIn(FramePhase) const override { return false; }
-  void OnQuit() override {
-    if (state.dirty) Persist(state);
-  }
+  void OnQuit() override { SaveIfDirty(state); }
 };
 CR_ENGINE_SYSTEM(PrefsStore);
 
@@ -143,17 +141,6 @@ fs::path AsideName(const fs::path& file) {
     candidate = base + "-" + std::to_string(n);
   }
   return candidate;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += size_t(n);
-  }
-  return true;
 }
 
 // Writes `text` to "<file>.tmp", syncs it and renames it over `file`. On failure `error`
@@ -283,7 +270,7 @@ void Prefs::Open(const fs::path& file) {
 void Prefs::Close() {
   PrefsState* s = Current();
   if (!s) return;
-  if (s->dirty) Persist(*s);
+  SaveIfDirty(*s);
   s->file.clear();
   s->persist = false;
   s->dirty = false;
@@ -343,7 +330,7 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
   PrefsState* s = Current();
-  return s && s->dirty ? Persist(*s) : true;
+  return !s || SaveIfDirty(*s);
 }
 
 void Prefs::SetBeforeRenameHook(BeforeRenameHook hook) { Require().beforeRename = std::move(hook); }

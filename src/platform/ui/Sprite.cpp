@@ -7,7 +7,6 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/JsonText.h"
-#include "platform/loop/Engine.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -78,12 +77,6 @@ V ReadVec(const Json& j, const char* key, const std::string& file, V fallback) {
   return out;
 }
 
-// The folder of the assets, against which an image named by a sprite file is confined.
-std::string AssetsDir() {
-  Engine* e = Engine::Current();
-  return e ? e->config().assetsDir : std::string("assets");
-}
-
 std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
   const Json j = LoadJsonFile(path);
   if (!j.is_object()) Fail(path, "a sprite file is a JSON object");
@@ -103,7 +96,7 @@ std::shared_ptr<Sprite> ReadSpriteJson(const std::string& path) {
     // Beside the sprite file, and like every asset inside the asset folder.
     const std::string image = j["image"].get<std::string>();
     const std::string problem =
-        AssetPathInside(AssetsDir(), fs::path(path).parent_path().string(), image, sprite->imagePath);
+        AssetPathInside(RunningAssetsDir(), fs::path(path).parent_path().string(), image, sprite->imagePath);
     if (!problem.empty()) Fail(path, "the image \"" + ShortText(image, 200) + "\" " + problem);
     try {
       sprite->size = ReadPngSize(sprite->imagePath);

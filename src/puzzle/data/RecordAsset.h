@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/loop/Engine.h"
 #include "platform/scene/Codec.h"
 #include "platform/scene/SceneFile.h"
 
@@ -14,8 +13,7 @@ namespace cr {
 template <class T>
 std::shared_ptr<T> LoadRecordAsset(const std::string& fullPath) {
   const Json doc = LoadJsonFile(fullPath);
-  Engine* engine = Engine::Current();
-  ReadContext ctx(fullPath, engine ? engine->config().assetsDir : std::string("assets"));
+  ReadContext ctx(fullPath, RunningAssetsDir());
   if (!doc.is_object()) ctx.Expected("an object of " + TypeNameOf(typeid(T)) + " fields", doc);
   auto record = std::make_shared<T>();
   Codec<T>::Read(doc, *record, ctx);
