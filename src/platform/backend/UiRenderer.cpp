@@ -30,6 +30,13 @@ constexpr float kDotRadius = 8;  // UI particles: how many edge widths a dot's r
 // A part of [0, 1] x [0, 1] as a rect: the whole sprite, or the part a fill shows.
 UiRect Unit() { return {{0, 0}, {1, 1}}; }
 
+// A quad's corners counter-clockwise from the bottom left, the order of the shared index
+// buffer (EnsureIndices).
+Vec2 Corner(const UiRect& r, int corner) {
+  const bool fx = corner == 1 || corner == 2, fy = corner >= 2;
+  return {fx ? r.max.x : r.min.x, fy ? r.max.y : r.min.y};
+}
+
 UiRect Lerp(const UiRect& r, const UiRect& f) {
   return {r.min + r.size() * f.min, r.min + r.size() * f.max};
 }
@@ -183,8 +190,7 @@ void UiRenderer::Arrange() {
     v.color[3] = 255;
     const float depth = OverlayClipDepth(groups_[group].layer, layers + 1);
     for (int corner = 0; corner < 4; ++corner) {
-      const bool fx = corner == 1 || corner == 2, fy = corner >= 2;
-      v.position = Vec3(fx ? r.max.x : r.min.x, fy ? r.max.y : r.min.y, depth);
+      v.position = Vec3(Corner(r, corner), depth);
       vertices_.push_back(v);
     }
   }
@@ -278,16 +284,15 @@ void UiRenderer::Draw(glm::ivec2 screen) {
 
 void UiRenderer::AddOccluder(UiRect r, const UiDrawItem& item) {
   constexpr float kSmallest = 24;  // pixels a side: below, a draw saves less than it costs
-  if (item.placement.turned || item.placement.inWorld || item.color.a < 1) return;
+  if (!groups_.back().state.opaque) return;  // the group it joins, just begun
   if (item.clipped) r = r.Intersect(item.clip);
   r = {glm::ceil(r.min), glm::floor(r.max)};  // whole pixels only
   if (r.width() >= kSmallest && r.height() >= kSmallest) occluders_.emplace_back(groups_.size() - 1, r);
 }
 
-void UiRenderer::Begin(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool inWorld,
-                       bool opaque) {
+void UiRenderer::Begin(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool opaque) {
   Group g;
-  g.state = {features, texture, clipped, clip, inWorld, opaque};
+  g.state = {features, texture, clipped, clip, placement_.inWorld, opaque};
   g.firstQuad = pending_.size() / 4;
   g.bounds = {Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
   groups_.push_back(g);
@@ -301,12 +306,11 @@ void UiRenderer::Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, Vec4 shape, 
   Group& g = groups_.back();
   // Corners counter-clockwise from the bottom left.
   for (int corner = 0; corner < 4; ++corner) {
-    const bool fx = corner == 1 || corner == 2, fy = corner >= 2;
-    const Vec2 p(fx ? r.max.x : r.min.x, fy ? r.max.y : r.min.y);
+    const Vec2 p = Corner(r, corner);
     const Vec2 screen = placement_.ToScreen(p);
     v.position = Vec3(screen, placement_.DepthAt(screen));
     v.local = (p - centre) * localScale;
-    v.uv = Vec2(fx ? uv.max.x : uv.min.x, fy ? uv.max.y : uv.min.y);
+    v.uv = Corner(uv, corner);
     pending_.push_back(v);
     g.bounds.min = glm::min(g.bounds.min, screen);
     g.bounds.max = glm::max(g.bounds.max, screen);
@@ -382,7 +386,7 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
   const bool upright = !item.placement.turned && !item.placement.inWorld;
   const bool opaque = upright && color.a >= 1;
   if (features == 0 && upright) {  // a plain rectangle: opaque ones need no blending
-    Begin(0, 0, item.clipped, item.clip, false, opaque);
+    Begin(0, 0, item.clipped, item.clip, opaque);
     AddOccluder(drawn, item);
     Quad(drawn, part, color, rect.center(), shapeData, fill);
     return;
@@ -400,7 +404,7 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
     const bool wide = area(down) >= area(across);
     const UiRect inner = wide ? down : across;
     if (inner.width() >= 8 && inner.height() >= 8) {
-      Begin(0, 0, item.clipped, item.clip, false, opaque);
+      Begin(0, 0, item.clipped, item.clip, opaque);
       AddOccluder(inner, item);
       Quad(inner, part, color, rect.center(), shapeData, fill);
       // Two full sides of the rectangle, and two strips between them.
@@ -414,13 +418,13 @@ void UiRenderer::AddImage(const Image& image, const UiDrawItem& item) {
                                        UiRect{{drawn.min.x, inner.min.y}, {inner.min.x, inner.max.y}},
                                        UiRect{{inner.max.x, inner.min.y}, {drawn.max.x, inner.max.y}}};
       for (const UiRect& f : frame) {
-        Begin(UiRounded, 0, item.clipped, item.clip, false, false);
+        Begin(UiRounded, 0, item.clipped, item.clip, false);
         Quad(f, part, color, rect.center(), shapeData, fill);
       }
       return;
     }
   }
-  Begin(features, texture, item.clipped, item.clip, item.placement.inWorld, false);
+  Begin(features, texture, item.clipped, item.clip, false);
   if (!nineSlice) {
     Quad(drawn, part, color, rect.center(), shapeData, fill);
     return;
@@ -458,7 +462,7 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item) {
   const Vec2 size2(float(image.width), float(image.height));
   const Vec2 at = glm::round(rect.min + (rect.size() - size2) * anchor);
   const Color& c = item.color;
-  Begin(UiText, 0, item.clipped, item.clip, item.placement.inWorld, false);
+  Begin(UiText, 0, item.clipped, item.clip, false);
   Quad({at, at + size2}, image.uv, Vec4(c.r, c.g, c.b, c.a), at);
 }
 
@@ -472,7 +476,7 @@ void UiRenderer::AddParticles(Engine& engine) {
     const float scale = rt ? rt->PixelsPerUnit().x : 1;
     const Vec3 origin = e->transform().position();
     const float alpha = CanvasGroup::Of(e->object()).alpha;
-    Begin(UiEllipse, 0, false, {}, false, false);
+    Begin(UiEllipse, 0, false, {}, false);
     groups_.back().onTop = true;
     for (const Particle& p : e->particles()) {
       const Vec2 at = centre + Vec2(p.position - origin) * scale;

@@ -94,7 +94,7 @@ class UiRenderer {
   void AddText(const Text& text, const UiDrawItem& item);
   void AddParticles(Engine& engine);
   // Starts the element's group of quads, drawn with this state.
-  void Begin(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool inWorld, bool opaque);
+  void Begin(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool opaque);
   // Appends a quad over `r` with texture coordinates `uv` (min, max); `centre` is the
   // point the shape's local coordinates are measured from, in pixels x `localScale`.
   void Quad(UiRect r, UiRect uv, Vec4 color, Vec2 centre, Vec4 shape = Vec4(0), Vec4 fill = Vec4(0),
