@@ -51,10 +51,9 @@ class Walker {
 
     RectTransform* rt = o->GetComponent<RectTransform>();
     const bool isCanvas = o == state.canvas->object();
-    // Frames are worked out on the way down, each from its parent's.
-    const RectTransform::Frame f = isCanvas ? RectTransform::ChildFrameOf(o)
-                                   : rt     ? rt->ComputeFrame(parent)
-                                            : parent;
+    // Frames are worked out on the way down, each from its parent's; the canvas is
+    // handed its own.
+    const RectTransform::Frame f = rt && !isCanvas ? rt->ComputeFrame(parent) : parent;
     if (rt || isCanvas) {
       UiEntry base;
       base.object = o;
@@ -107,19 +106,21 @@ bool UiEntry::HitAt(Vec2 p) const {
 }
 
 std::vector<UiEntry> CollectUi(const World& world) {
-  std::vector<Canvas*> roots;
+  std::vector<std::pair<Canvas*, RectTransform::Frame>> roots;
   for (Canvas* c : world.FindComponents<Canvas>())  // FindComponents: active ones only
-    if (c->enabled() && c->IsRoot() && RectTransform::ChildFrameOf(c->object()).visible) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    return std::pair(!a->IsWorldSpace(), a->sortingOrder) < std::pair(!b->IsWorldSpace(), b->sortingOrder);
+    if (c->enabled() && c->IsRoot())
+      if (RectTransform::Frame f = RectTransform::ChildFrameOf(c->object()); f.visible) roots.emplace_back(c, f);
+  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+    return std::pair(!a.first->IsWorldSpace(), a.first->sortingOrder) <
+           std::pair(!b.first->IsWorldSpace(), b.first->sortingOrder);
   });
   Walker walker(world);
-  for (Canvas* c : roots) {
+  for (const auto& [c, frame] : roots) {
     WalkState state;
     state.canvas = c;
     // Groups above the canvas object count too.
     if (Transform* parent = c->transform().parent()) state.group = CanvasGroup::Of(parent->object());
-    walker.Walk(c->object(), state, RectTransform::ChildFrameOf(c->object()));
+    walker.Walk(c->object(), state, frame);
   }
   return std::move(walker.entries_);
 }
