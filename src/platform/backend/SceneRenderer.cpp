@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "platform/backend/DepthLayers.h"
@@ -32,6 +33,29 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 // mesh is open, so it draws nothing at all.
 bool OutlineShows(const MeshOutline& o) { return o.IsActiveAndEnabled() && o.width > 0; }
 
+// Whether the mesh's box, seen through `viewProj` onto the viewport `px`, falls wholly
+// inside one of the `covered` window rects. A box reaching behind the camera projects
+// unbounded, so it never does.
+bool Covered(const Mesh& mesh, const Mat4& model, const Mat4& viewProj, const Vec4& px,
+             const std::vector<UiRect>& covered) {
+  if (covered.empty()) return false;
+  const Mat4 toClip = viewProj * model;
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                 (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                 (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+    const Vec4 clip = toClip * Vec4(p, 1);
+    if (clip.w < 1e-4f) return false;
+    const Vec2 window = Vec2(px.x, px.y) + (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(px.z, px.w);
+    lo = glm::min(lo, window);
+    hi = glm::max(hi, window);
+  }
+  return std::any_of(covered.begin(), covered.end(), [&](const UiRect& r) {
+    return lo.x >= r.min.x && lo.y >= r.min.y && hi.x <= r.max.x && hi.y <= r.max.y;
+  });
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures)
@@ -48,7 +72,8 @@ SceneRenderer::SceneRenderer(GpuMeshes& meshes, Textures& textures)
       outline_("outline", shaders::OutlineVertex, shaders::OutlineFragment, {"aPosition", "aNormal", "aUv"}),
       streamed_("stream", shaders::StreamVertex, shaders::StreamFragment, {"aPosition", "aUv", "aColor"}) {}
 
-void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen, const std::function<void()>& afterClear) {
+void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen, const std::vector<UiRect>& covered,
+                         const std::function<void()>& afterClear) {
   drawCalls_ = 0;
   if (assetsDir_ != engine.config().assetsDir) {
     assetsDir_ = engine.config().assetsDir;
@@ -76,7 +101,7 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen, const std::function<
   // view's flip to GL's right-handed ones turns that clockwise on the screen.
   gl::FrontFace(GL_CW);
 
-  Collect(engine, *camera);
+  Collect(engine, *camera, covered);
   instances_.clear();
   for (const std::vector<Item>* items : {&opaque_, &transparent_})
     for (const Item& it : *items) instances_.push_back(it.instance);
@@ -100,10 +125,11 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 screen, const std::function<
   gl::Viewport(0, 0, screen.x, screen.y);
 }
 
-void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
+void SceneRenderer::Collect(Engine& engine, const Camera& camera, const std::vector<UiRect>& covered) {
   opaque_.clear();
   transparent_.clear();
-  const Mat4 view = camera.ViewMatrix();
+  const Mat4 view = camera.ViewMatrix(), viewProj = camera.ViewProjectionMatrix();
+  const Vec4 px = camera.pixelRect();
   MeshCache* cache = engine.System<MeshCache>();
   const float pixelsPerUnit = PixelsPerUnit(camera);
   for (Renderer* r : engine.world().FindComponents<Renderer>()) {
@@ -111,7 +137,9 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera) {
     const Mat4 model = r->LocalToWorld();
     const float depth = -(view * model[3]).z;
     const MeshShape shape = ShapeOnScreen(r->Shape(), model, camera, pixelsPerUnit, depth);
-    const GpuMesh* mesh = &meshes_.Get(cache ? cache->Get(shape) : r->GetMesh());
+    const std::shared_ptr<const Mesh> shaped = cache ? cache->Get(shape) : r->GetMesh();
+    if (Covered(*shaped, model, viewProj, px, covered)) continue;
+    const GpuMesh* mesh = &meshes_.Get(shaped);
     const glm::mat3 normal = NormalMatrix(model);
     // A built-in mesh is one sub-mesh: each material draws all of it, over the ones
     // before it (a second material shows instead of the first where both are opaque).

@@ -2,6 +2,8 @@
 // then transparent meshes, trails and particles back to front, blended. Meshes are
 // sorted so that those sharing a shape, a texture and lighting are drawn together, as
 // one instanced draw; every instance of the frame goes to the driver in one upload.
+// Meshes that lie wholly under opaque overlay UI are left out: nothing of them could
+// show, and a software driver would still transform and set up every triangle.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/GpuMeshes.h"
 #include "platform/backend/Textures.h"
+#include "platform/ui/UiRect.h"
 
 namespace cr {
 
@@ -24,8 +27,11 @@ class SceneRenderer {
   SceneRenderer(GpuMeshes& meshes, Textures& textures);
 
   // Clears the screen (then calls `afterClear`) and draws; with no camera the screen is
-  // only cleared. The scene takes the window depths above the overlay UI's.
-  void Draw(Engine& engine, glm::ivec2 screen, const std::function<void()>& afterClear);
+  // only cleared. The scene takes the window depths above the overlay UI's. `covered`
+  // are window rects (pixels, origin at the bottom left) that opaque overlay UI paints
+  // over entirely.
+  void Draw(Engine& engine, glm::ivec2 screen, const std::vector<UiRect>& covered,
+            const std::function<void()>& afterClear);
   int drawCalls() const { return drawCalls_; }
 
  private:
@@ -38,7 +44,7 @@ class SceneRenderer {
     float depth;  // along the camera's view, for sorting transparent items
     MeshInstance instance;
   };
-  void Collect(Engine& engine, const Camera& camera);
+  void Collect(Engine& engine, const Camera& camera, const std::vector<UiRect>& covered);
   GLuint TextureOf(const Material* m);
   // Draws `items`, whose instances start at `first` in this frame's upload.
   void DrawMeshes(const std::vector<Item>& items, size_t first, const Camera& camera);

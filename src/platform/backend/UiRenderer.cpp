@@ -185,7 +185,9 @@ void UiRenderer::Arrange() {
   }
   // The occluders, after the quads, at their elements' depths.
   firstOccluder_ = vertices_.size() / 4;
+  covered_.clear();
   for (const auto& [group, r] : occluders_) {
+    covered_.push_back(r);
     UiVertex v{};
     v.color[3] = 255;
     const float depth = OverlayClipDepth(groups_[group].layer, layers + 1);

@@ -15,7 +15,8 @@
 //
 // Large opaque panels (plain or rounded, fully opaque, upright) are also occluders:
 // written into the depth buffer before the scene (see DepthLayers.h), they spare the
-// shading of everything drawn under them.
+// shading of everything drawn under them, and the scene leaves out the meshes wholly
+// under one.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,8 @@ class UiRenderer {
   void Prepare(Engine& engine);
   // Writes the occluders into the depth buffer (colours untouched), after the clear.
   void DrawOccluders(glm::ivec2 screen);
+  // The occluders' window rects: opaque overlay UI paints over each one entirely.
+  const std::vector<UiRect>& covered() const { return covered_; }
   // Draws the UI listed, over the scene.
   void Draw(glm::ivec2 screen);
   int drawCalls() const { return drawCalls_; }
@@ -116,6 +119,7 @@ class UiRenderer {
   std::vector<UiVertex> pending_;  // quads as elements add them
   std::vector<Group> groups_;
   std::vector<std::pair<size_t, UiRect>> occluders_;  // the group, the opaque rect
+  std::vector<UiRect> covered_;                       // the occluders' rects, for the scene
   std::vector<UiVertex> vertices_;                    // the upload: quads in drawing order, then occluders
   std::vector<Batch> batches_;
   size_t firstOccluder_ = 0;

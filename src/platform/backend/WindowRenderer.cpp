@@ -62,7 +62,7 @@ void WindowRenderer::OnPhase(FramePhase phase, Engine& engine) {
   if (size.x < 1 || size.y < 1 || !window_->IsVisible()) return;  // minimised: nothing to draw
   if (size.x != Screen::width() || size.y != Screen::height()) Screen::SetResolution(size.x, size.y);
   gl_->ui.Prepare(engine);
-  gl_->scene.Draw(engine, size, [&] { gl_->ui.DrawOccluders(size); });
+  gl_->scene.Draw(engine, size, gl_->ui.covered(), [&] { gl_->ui.DrawOccluders(size); });
   gl_->ui.Draw(size);
   stats_ = {gl_->scene.drawCalls(), gl_->ui.drawCalls()};
   if (captureRequested_) {

@@ -97,19 +97,22 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RenderProbe : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RenderProbe, DrawsWhatTheSceneSays) {
-  OffscreenRender render(kSize, kSize);
-  CR_SKIP_WITHOUT_GL(render);
-  GetParam().build(render.harness().world());
-  const RgbaImage frame = render.Frame();
+void ExpectProbes(const RgbaImage& frame, const std::vector<Probe>& probes) {
   ASSERT_EQ(frame.width, kSize);
-  for (const Probe& p : GetParam().probes) {
+  for (const Probe& p : probes) {
     const Color got = PixelAt(frame, p.x, p.y);
     const float off = std::max({std::abs(got.r - p.expected.r), std::abs(got.g - p.expected.g),
                                 std::abs(got.b - p.expected.b)});
     EXPECT_LT(off, 0.03f) << "at " << p.x << ", " << p.y << ": got " << got.r << " " << got.g << " " << got.b
                           << ", want " << p.expected.r << " " << p.expected.g << " " << p.expected.b;
   }
+}
+
+TEST_P(RenderProbe, DrawsWhatTheSceneSays) {
+  OffscreenRender render(kSize, kSize);
+  CR_SKIP_WITHOUT_GL(render);
+  GetParam().build(render.harness().world());
+  ExpectProbes(render.Frame(), GetParam().probes);
 }
 
 const Case kCases[] = {
@@ -259,6 +262,58 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderProbe, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Meshes wholly under an opaque panel are not drawn at all; any part that could show
+// still is. The panel is opaque white, 100 pixels square in the middle.
+struct CoverCase {
+  const char* name;
+  std::function<void(World&)> build;
+  int sceneDraws;
+  std::vector<Probe> probes;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class MeshUnderPanel : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(MeshUnderPanel, IsLeftOutOnlyWhenNoneOfItCanShow) {
+  OffscreenRender render(kSize, kSize);
+  CR_SKIP_WITHOUT_GL(render);
+  World& w = render.harness().world();
+  AddCamera(w);
+  GetParam().build(w);
+  AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kWhite);
+  const RgbaImage frame = render.Frame();
+  EXPECT_EQ(render.renderer().stats().sceneDrawCalls, GetParam().sceneDraws);
+  ExpectProbes(frame, GetParam().probes);
+}
+
+const CoverCase kCoverCases[] = {
+    {"WhollyUnderIsLeftOut",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {0, 0, 5}, kRed);
+     },
+     0,
+     {{100, 100, kWhite}}},
+    {"ReachingPastTheEdgeIsDrawn",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {0, 0, 5}, kRed);
+       AddMesh(w, MeshKind::Box, {1.5f, 0, 5}, kBlue);
+     },
+     1,
+     {{100, 100, kWhite}, {160, 100, kBlue}}},
+    // A strip along the view, from behind the camera to far ahead: its corners all
+    // project inside the panel, yet its near part runs off the panel's bottom edge.
+    {"ReachingBehindTheCameraIsDrawn",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {0, -1, 0}, kRed)->size = {0.2f, 0.01f, 20};
+     },
+     1,
+     {{100, 45, kRed}, {100, 100, kWhite}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeshUnderPanel, ::testing::ValuesIn(kCoverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A picture drawn far smaller than it is shows its average, from mipmap levels made
