@@ -101,15 +101,21 @@ std::string RunningAssetsDir();
 // at the first look-up after a change; a handle mapped twice maps as it was mapped last.
 class CloneContext {
  public:
+  void Reserve(size_t n) { map_.reserve(n); }
   void Map(Handle from, Handle to) {
-    map_.emplace_back(Key(from), to);
+    map_.push_back({Key(from), uint32_t(map_.size()), to});
     sorted_ = false;
   }
   Handle Remap(Handle h) const;
 
  private:
+  struct Entry {
+    uint64_t from;
+    uint32_t order;  // when it was mapped: the last mapping of a handle wins
+    Handle to;
+  };
   static uint64_t Key(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
-  mutable std::vector<std::pair<uint64_t, Handle>> map_;
+  mutable std::vector<Entry> map_;
   mutable bool sorted_ = true;
 };
 
