@@ -249,6 +249,11 @@ std::shared_ptr<void> LoadAssetCached(std::type_index type, const std::string& f
   return asset;
 }
 
+void ForgetCachedAssets() {
+  Cache().byPath.clear();
+  Cache().paths.clear();
+}
+
 std::string RunningAssetsDir() {
   const Engine* e = Engine::Current();
   return e ? e->config().assetsDir : std::string("assets");

@@ -128,6 +128,10 @@ Json WriteEnum(const EnumInfo* info, int value);
 std::shared_ptr<void> LoadAssetCached(std::type_index type, const std::string& fullPath,
                                       const std::function<std::shared_ptr<void>(const std::string&)>& load);
 std::string AssetPathOf(const void* asset);
+// Drops every cached asset, so that the next load of each reads its file again, as the
+// first load after a boot does (measuring that load is what it is for). Assets in use
+// stay alive with their holders, no longer known by path.
+void ForgetCachedAssets();
 // A number that fits a float (an integer that fits an int): anything else is an error,
 // never a value wrapped or cut to fit.
 float ReadNumber(const Json& v, ReadContext& ctx);
