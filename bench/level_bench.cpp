@@ -4,10 +4,16 @@
 //   `cellrally --headless --script assets/scripts/level_01_win.script --seconds 90`
 //   does, so the result panel is up for most of it; "speedup" is game seconds per real
 //   second (target: at least 5,000), with "toWin" and "afterWin" for the two parts;
-// - a level load is timed against a raw JSON parse of the files its objects are made of
-//   (its scene file and the templates that it and they instantiate), read and parsed in
-//   the same iteration; "vsParse" is the ratio (target: at most 3), and "vsSceneFile"
-//   the ratio against parsing the scene file alone.
+// - a level load is timed against a raw JSON parse of its files: the scene file and every
+//   JSON file it names, and those name in turn (templates, materials, sounds, sprites),
+//   read and parsed in the same iteration (target: at most 3):
+//   - LoadLevelScene is a load as a level change does it, its files already read once
+//     (templates, materials and sounds come from the asset cache): "vsParse" is its
+//     ratio to parsing its files, and "vsSceneFile" to parsing the scene file alone,
+//     the one file such a load still reads;
+//   - LoadLevelSceneCold is the first load after a boot: a fresh engine and nothing
+//     cached but the synthesised sounds (the sound cache folder is kept, as a player's
+//     is), so it reads every one of its files; "vsParse" is its ratio to parsing them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,8 +25,11 @@
 #include <sstream>
 
 #include "platform/ScriptedInput.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/input/InputScript.h"
+#include "platform/scene/Codec.h"
 #include "platform/testing/Harness.h"
+#include "platform/testing/TempFolder.h"
 #include "puzzle/rules/LevelManager.h"
 
 namespace cr {
@@ -65,7 +74,7 @@ void PlayLevelOneForNinetySeconds(benchmark::State& state) {
 }
 BENCHMARK(PlayLevelOneForNinetySeconds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// `file` and the templates its objects instantiate, and theirs in turn.
+// `file` and every JSON file under the asset folder that it names, and theirs in turn.
 void CollectSceneFiles(const fs::path& file, std::set<fs::path>& files) {
   if (!files.insert(file).second) return;
   std::ifstream in(file);
@@ -74,9 +83,11 @@ void CollectSceneFiles(const fs::path& file, std::set<fs::path>& files) {
   while (!stack.empty()) {
     const nlohmann::json* j = stack.back();
     stack.pop_back();
-    if (j->is_object())
-      if (auto t = j->find("template"); t != j->end() && t->is_string())
-        CollectSceneFiles(Assets + "/" + t->get<std::string>(), files);
+    if (j->is_string()) {
+      const std::string& name = j->get_ref<const std::string&>();
+      const fs::path named = Assets + "/" + name;
+      if (name.ends_with(".json") && fs::is_regular_file(named)) CollectSceneFiles(named, files);
+    }
     if (j->is_structured())
       for (const nlohmann::json& child : *j) stack.push_back(&child);
   }
@@ -121,6 +132,40 @@ void LoadLevelScene(benchmark::State& state) {
   state.counters["vsSceneFile"] = loadSeconds / sceneFileSeconds;
 }
 BENCHMARK(LoadLevelScene)->DenseRange(1, 10, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void LoadLevelSceneCold(benchmark::State& state) {
+  const test::TempFolder soundCache;
+  SoundCache::SetFolder(soundCache.Path());
+  const int index = int(state.range(0));
+  std::set<fs::path> files;
+  {
+    testing::Harness h(Assets);
+    h.LoadBuildList();
+    CollectSceneFiles(Assets + "/" + h.scenes().buildList().at(index), files);
+    h.LoadBuildScene(index);  // synthesises its sounds into the cache folder
+  }
+  double loadSeconds = 0, parseSeconds = 0;
+  for (auto _ : state) {
+    // A boot's engine and empty asset cache, made and torn down outside the times.
+    auto h = std::make_unique<testing::Harness>(Assets);
+    h->LoadBuildList();
+    ForgetCachedAssets();
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(ParseFiles(files));
+    const auto t1 = Clock::now();
+    if (!h->LoadBuildScene(index)) state.SkipWithError("the level did not load");
+    const auto t2 = Clock::now();
+    parseSeconds += Seconds(t1 - t0);
+    loadSeconds += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+    h.reset();
+  }
+  SoundCache::SetFolder({});
+  state.counters["files"] = double(files.size());
+  state.counters["parseMs"] = 1e3 * parseSeconds / double(state.iterations());
+  state.counters["vsParse"] = loadSeconds / parseSeconds;
+}
+BENCHMARK(LoadLevelSceneCold)->DenseRange(1, 10, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace cr

@@ -97,16 +97,14 @@ std::string AssetPathInside(const std::string& assetsDir, const std::string& bas
 }
 
 Handle CloneContext::Remap(Handle h) const {
-  const auto byKey = [](const std::pair<uint64_t, Handle>& a, const std::pair<uint64_t, Handle>& b) {
-    return a.first < b.first;
-  };
   if (!sorted_) {
-    std::stable_sort(map_.begin(), map_.end(), byKey);
+    std::sort(map_.begin(), map_.end(),
+              [](const Entry& a, const Entry& b) { return a.from != b.from ? a.from < b.from : a.order < b.order; });
     sorted_ = true;
   }
-  const std::pair<uint64_t, Handle> key{Key(h), h};
-  auto it = std::upper_bound(map_.begin(), map_.end(), key, byKey);
-  return it == map_.begin() || std::prev(it)->first != key.first ? h : std::prev(it)->second;
+  const uint64_t key = Key(h);
+  auto it = std::upper_bound(map_.begin(), map_.end(), key, [](uint64_t k, const Entry& e) { return k < e.from; });
+  return it == map_.begin() || std::prev(it)->from != key ? h : std::prev(it)->to;
 }
 
 namespace {
@@ -249,6 +247,11 @@ std::shared_ptr<void> LoadAssetCached(std::type_index type, const std::string& f
   c.byPath[key] = asset;
   c.paths[asset.get()] = fullPath;
   return asset;
+}
+
+void ForgetCachedAssets() {
+  Cache().byPath.clear();
+  Cache().paths.clear();
 }
 
 std::string RunningAssetsDir() {

@@ -101,15 +101,21 @@ std::string RunningAssetsDir();
 // at the first look-up after a change; a handle mapped twice maps as it was mapped last.
 class CloneContext {
  public:
+  void Reserve(size_t n) { map_.reserve(n); }
   void Map(Handle from, Handle to) {
-    map_.emplace_back(Key(from), to);
+    map_.push_back({Key(from), uint32_t(map_.size()), to});
     sorted_ = false;
   }
   Handle Remap(Handle h) const;
 
  private:
+  struct Entry {
+    uint64_t from;
+    uint32_t order;  // when it was mapped: the last mapping of a handle wins
+    Handle to;
+  };
   static uint64_t Key(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
-  mutable std::vector<std::pair<uint64_t, Handle>> map_;
+  mutable std::vector<Entry> map_;
   mutable bool sorted_ = true;
 };
 
@@ -122,6 +128,10 @@ Json WriteEnum(const EnumInfo* info, int value);
 std::shared_ptr<void> LoadAssetCached(std::type_index type, const std::string& fullPath,
                                       const std::function<std::shared_ptr<void>(const std::string&)>& load);
 std::string AssetPathOf(const void* asset);
+// Drops every cached asset, so that the next load of each reads its file again, as the
+// first load after a boot does (measuring that load is what it is for). Assets in use
+// stay alive with their holders, no longer known by path.
+void ForgetCachedAssets();
 // A number that fits a float (an integer that fits an int): anything else is an error,
 // never a value wrapped or cut to fit.
 float ReadNumber(const Json& v, ReadContext& ctx);

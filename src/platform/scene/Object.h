@@ -43,6 +43,8 @@ class Object : public Trackable {
     Attach(std::move(c));
     return raw;
   }
+  // Room for `n` components in all, so adding a known set allocates once.
+  void ReserveComponents(size_t n) { components_.reserve(n); }
   Component* AddComponentPtr(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     Attach(std::move(c));

@@ -48,8 +48,25 @@ struct Cloner {
   CloneContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
 
+  // How many objects and components (transforms included) the tree under `src` has.
+  static void Count(const Object& src, size_t& objects, size_t& components) {
+    ++objects;
+    components += src.components().size();
+    for (Transform* child : src.transform().children()) Count(*child->object(), objects, components);
+  }
+
+  void Reserve(const Object& src) {
+    size_t objects = 0, components = 0;
+    Count(src, objects, components);
+    tree.objects.reserve(tree.objects.size() + objects);
+    pairs.reserve(components - objects);
+    ctx.Reserve(objects + components);
+  }
+
   Object* Make(const Object& src, Object* parent) {
     Object* o = tree.NewObject(src.name(), parent);
+    o->ReserveComponents(src.components().size());
+    o->transform().ReserveChildren(src.transform().children().size());
     o->SetLayer(src.layer());
     o->SetActive(src.IsActiveSelf());
     Transform& t = o->transform();
@@ -77,6 +94,7 @@ struct Cloner {
 
 Object* CloneObject(const Object& source, ObjectTree& tree, Object* parent) {
   Cloner cloner{tree, {}, {}};
+  cloner.Reserve(source);
   Object* root = cloner.Make(source, parent);
   // Fields after every clone exists, so references inside the tree remap.
   for (auto& [src, dst] : cloner.pairs) CopyRecord(*src->Type(), dst, src, cloner.ctx);

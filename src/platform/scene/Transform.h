@@ -48,6 +48,8 @@ class Transform : public Component {
   void SetParent(Transform* parent, bool keepWorld = true);
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return int(children_.size()); }
+  // Room for `n` children in all, so parenting a known set allocates once.
+  void ReserveChildren(size_t n) { children_.reserve(n); }
   Transform* GetChild(int i) const { return children_.at(i); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

@@ -1,18 +1,19 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/loop/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace cr {
 namespace {
-void Walk(Object* o, const std::function<void(Object*)>& fn) {
+// Every object of the tree under `o`, parents first. `fn` only gathers or marks: it
+// must not add, remove or move objects, so the children are walked in place (callers
+// that call out to components gather first, then call).
+template <class Fn>
+void Walk(Object* o, Fn&& fn) {
   fn(o);
-  // Children may change while we call out; walk a copy.
-  auto children = o->transform().children();
-  for (Transform* c : children) Walk(c->object(), fn);
+  for (Transform* c : o->transform().children()) Walk(c->object(), fn);
 }
 }  // namespace
 
@@ -70,7 +71,10 @@ void World::CreateAndEnable(Object* o) {
 }
 
 void World::Awaken(const std::vector<Object*>& roots) {
+  size_t count = 0;
+  for (Object* r : roots) Walk(r, [&](Object*) { ++count; });
   std::vector<Handle> handles;
+  handles.reserve(count);
   for (Object* r : roots) Walk(r, [&](Object* o) { handles.push_back(o->handle()); });
   for (Handle h : handles) {
     auto* o = static_cast<Object*>(HandleTable::Resolve(h));

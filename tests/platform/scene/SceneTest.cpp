@@ -141,6 +141,22 @@ TEST_F(SceneTest, ACloneOfALiveObjectRemapsOnlyWhatItHolds) {
   EXPECT_EQ(inner->partner.Get(), top);  // the original keeps its own
 }
 
+TEST(CloneContextTest, AHandleMappedTwiceMapsAsItWasMappedLast) {
+  // Keys that sort apart from the order they were mapped in, so a sort that loses the
+  // order of equal keys shows.
+  CloneContext ctx;
+  const Handle a{7, 1}, b{3, 2}, c{5, 1}, first{40, 1}, last{41, 1}, other{42, 1};
+  ctx.Map(a, first);
+  for (uint32_t i = 0; i < 40; ++i) ctx.Map(Handle{100 + i, 1}, Handle{200 + i, 1});
+  ctx.Map(b, other);
+  ctx.Map(a, last);
+  EXPECT_EQ(ctx.Remap(a), last);
+  EXPECT_EQ(ctx.Remap(b), other);
+  EXPECT_EQ(ctx.Remap(c), c);  // never mapped: itself
+  ctx.Map(b, first);  // a mapping after a look-up is seen too
+  EXPECT_EQ(ctx.Remap(b), first);
+}
+
 TEST_F(SceneTest, LoadingASceneDestroysTheOldOneExceptKeptObjects) {
   ASSERT_TRUE(h.LoadScene("scene_a.json"));
   Ref<Object> kept = h.Find("Second");
