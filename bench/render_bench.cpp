@@ -12,11 +12,11 @@
 // Targets: at most 1.3 x in play, 1.5 x on the results screen.
 //
 // Measured on this shared 15-core machine (llvmpipe 256 bits, RelWithDebInfo, load
-// average 4-7), five runs interleaved with a build of the renderer before this work,
-// each run's median and the spread of all rounds:
-//   level in play, level 1:  before 1.44-1.63 (min 1.22, max 1.75); now 1.22-1.30 (0.98, 1.46)
-//   level in play, level 10: before 1.37-1.61 (min 1.20, max 1.85); now 1.19-1.31 (1.03, 1.49)
-//   results screen, level 1: before 2.43-3.21 (min 2.01, max 3.54); now 1.47-1.62 (1.27, 2.11)
+// average 4-10), five runs interleaved with a build of the renderer that still drew the
+// meshes lying wholly under opaque UI, each run's median and the spread of all rounds:
+//   level in play, level 1:  before 1.19-1.33 (min 1.04, max 1.51); now 1.26-1.33 (1.07, 1.58)
+//   level in play, level 10: before 1.20-1.34 (min 1.07, max 1.54); now 1.21-1.30 (1.13, 1.49)
+//   results screen, level 1: before 1.39-1.53 (min 1.24, max 1.71); now 1.03-1.09 (0.86, 1.25)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
