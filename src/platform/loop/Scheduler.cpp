@@ -1,6 +1,7 @@
 #include "platform/loop/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace cr {
 namespace {
@@ -88,11 +89,23 @@ Scheduler::Entry Scheduler::NewEntry(Entry::Kind kind, double due) {
   return e;
 }
 
+void Scheduler::NoteWaiting(const Entry& e) {
+  if (e.kind == Entry::Condition)
+    ++conditionsWaiting_;
+  else
+    earliestDue_ = std::min(earliestDue_, e.due);
+}
+
+void Scheduler::Enqueue(Entry e) {
+  NoteWaiting(e);
+  queue_.push_back(std::move(e));
+}
+
 void Scheduler::WaitTime(std::coroutine_handle<> h, double seconds) {
   Entry e = NewEntry(Entry::Resume, time_.time + seconds);
   e.id = CurrentRecord();
   e.handle = h;
-  queue_.push_back(std::move(e));
+  Enqueue(std::move(e));
 }
 
 void Scheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> condition) {
@@ -100,7 +113,7 @@ void Scheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> c
   e.id = CurrentRecord();
   e.handle = h;
   e.condition = std::move(condition);
-  queue_.push_back(std::move(e));
+  Enqueue(std::move(e));
 }
 
 void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) {
@@ -115,7 +128,7 @@ void Scheduler::CallLater(Handle owner, std::string method, double delay, CallBy
   e.id = ++nextRecord_;
   calls_[e.id] = PendingCall{owner, std::move(method), invoke};
   callsOf_[owner].push_back(e.id);
-  queue_.push_back(std::move(e));
+  Enqueue(std::move(e));
 }
 
 void Scheduler::ForgetCall(uint64_t call) {
@@ -147,12 +160,6 @@ bool Scheduler::Live(const Entry& e) const {
   return it != records_.end() && !it->second.stopped;
 }
 
-bool Scheduler::Due(const Entry& e) const {
-  if (e.beginFrame >= time_.frameCount) return false;  // never in the frame it began
-  if (e.kind == Entry::Condition) return Live(e) && e.condition();
-  return time_.time + kTimeEpsilon >= e.due && Live(e);
-}
-
 void Scheduler::InvokeCall(uint64_t call) {
   auto it = calls_.find(call);
   if (it == calls_.end()) return;
@@ -168,19 +175,37 @@ void Scheduler::RunDue() {
   const size_t n = queue_.size();
   const uint64_t frame = time_.frameCount;
   const double now = time_.time + kTimeEpsilon;
+  if (conditionsWaiting_ == 0 && now < earliestDue_) {
+    if (stale_ * 2 >= n) Sweep();
+    return;
+  }
+  // Worked out again from what is left waiting (and what is queued meanwhile).
+  earliestDue_ = std::numeric_limits<double>::infinity();
+  conditionsWaiting_ = 0;
+  bool anyDone = false;
   for (size_t i = 0; i < n; ++i) {
     // Most entries wait for a later time: that is told without a call.
     const Entry& e = queue_[i];
-    if (e.done || e.beginFrame >= frame || (e.kind != Entry::Condition && now < e.due)) continue;
-    if (!Due(e)) continue;
-    queue_[i].done = true;
+    if (e.done) continue;
+    if (e.beginFrame >= frame || (e.kind != Entry::Condition && now < e.due)) {
+      NoteWaiting(e);
+      continue;
+    }
+    const bool live = Live(e);
+    if (live && e.kind == Entry::Condition && !e.condition()) {
+      NoteWaiting(queue_[i]);  // the condition may have queued more, moving the queue
+      continue;
+    }
+    // Due, or its routine or call is gone: done either way.
+    queue_[i].done = anyDone = true;
+    if (!live) continue;
     const uint64_t id = queue_[i].id;
     if (queue_[i].kind == Entry::Call)
       InvokeCall(id);
     else
       Resume(id, queue_[i].handle);
   }
-  Sweep();
+  if (anyDone || stale_ * 2 >= queue_.size()) Sweep();
 }
 
 // Drops what ran, and every so often what was stopped or cancelled: often enough that

@@ -76,8 +76,9 @@ class Scheduler {
   void Finish(uint64_t record);
   void Destroy(uint64_t record);
   bool Live(const Entry& e) const;
-  bool Due(const Entry& e) const;
   Entry NewEntry(Entry::Kind kind, double due);
+  void Enqueue(Entry e);
+  void NoteWaiting(const Entry& e);
   void InvokeCall(uint64_t call);
   void ForgetCall(uint64_t call);
   void Sweep();
@@ -93,6 +94,10 @@ class Scheduler {
   std::vector<Entry> endOfFrame_;
   std::vector<uint64_t> running_;
   size_t stale_ = 0;  // entries left behind by stopped routines and cancelled calls
+  // No entry of the queue comes due before `earliestDue_` unless a condition waits, so a
+  // frame before it with no condition waiting has nothing to look at (long waits).
+  double earliestDue_ = 0;
+  size_t conditionsWaiting_ = 0;
   uint64_t nextRecord_ = 0;
   uint64_t nextSeq_ = 0;
 };

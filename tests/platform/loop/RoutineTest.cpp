@@ -119,6 +119,34 @@ TEST_F(LoopTest, WaitsEndingInOneFrameResumeInTheOrderTheyBegan) {
   EXPECT_EQ(resumed, (std::vector<std::string>{"b@4", "a@4"}));
 }
 
+TEST_F(LoopTest, WaitsBegunWhileEverythingElseWaitsLongStillEndOnTime) {
+  // Frames in which nothing can be due look at no entry: whatever is queued in such a
+  // stretch, or by a condition while the queue is looked at, must still come up.
+  Probe* p = MakeProbe("p");
+  p->StartRoutine(p->WaitThenMark(100, "long"));
+  h.Step(3);  // frames 1-3: nothing due
+  p->StartRoutine(p->WaitThenMark(0.2, "short"));  // from frame 3 (time 0.3) to 0.5: frame 5
+  p->CallLater("Ping", 0.35);                      // at 0.65: frame 7
+  bool open = false;
+  auto opener = [&](Probe* self) -> Routine {
+    auto isOpen = [&] {
+      if (!open) return false;
+      self->StartRoutine(self->WaitThenMark(0.1, "queued by a condition"));  // 1.0 + 0.1: frame 11
+      return true;
+    };
+    co_await WaitUntil(isOpen);
+    Trace("opened@" + std::to_string(Time::frameCount()));
+  };
+  h.Step(6);  // to frame 9
+  p->StartRoutine(opener(p));
+  open = true;
+  h.Step(3);  // frames 10-12
+  std::vector<std::string> marks;
+  for (const std::string& t : trace)
+    if (t.find('@') != std::string::npos) marks.push_back(t);
+  EXPECT_EQ(marks, (std::vector<std::string>{"short@5", "p:Ping@7", "opened@10", "queued by a condition@11"}));
+}
+
 TEST_F(LoopTest, PhaseOrderWithinAFrame) {
   Probe* p = MakeProbe("p");
   p->onUpdate = [&](Probe& self) {
