@@ -71,7 +71,10 @@ void Scheduler::Stop(RoutineHandle handle) {
 void Scheduler::StopAllOf(Handle owner) {
   auto it = routinesOf_.find(owner);
   if (it == routinesOf_.end()) return;
-  const std::vector<uint64_t> ids = it->second;  // stopping edits the list
+  // Taken out whole, not copied: every one of them is stopped, and stopping would edit
+  // the list while it is walked.
+  const std::vector<uint64_t> ids = std::move(it->second);
+  routinesOf_.erase(it);
   for (uint64_t id : ids) Stop({id});
 }
 
