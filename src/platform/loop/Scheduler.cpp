@@ -195,9 +195,15 @@ void Scheduler::RunDue() {
       continue;
     }
     const bool live = Live(e);
-    if (live && e.kind == Entry::Condition && !e.condition()) {
-      NoteWaiting(queue_[i]);  // the condition may have queued more, moving the queue
-      continue;
+    if (live && e.kind == Entry::Condition) {
+      // Held outside the queue while it runs: it may queue more and so move the queue.
+      std::function<bool()> condition = std::move(queue_[i].condition);
+      const bool met = condition();
+      if (!met) {
+        queue_[i].condition = std::move(condition);
+        NoteWaiting(queue_[i]);
+        continue;
+      }
     }
     // Due, or its routine or call is gone: done either way.
     queue_[i].done = anyDone = true;

@@ -147,6 +147,26 @@ TEST_F(LoopTest, WaitsBegunWhileEverythingElseWaitsLongStillEndOnTime) {
   EXPECT_EQ(marks, (std::vector<std::string>{"short@5", "p:Ping@7", "opened@10", "queued by a condition@11"}));
 }
 
+TEST_F(LoopTest, AConditionThatQueuesManyWaitsStillReadsWhatItHolds) {
+  // The condition's small state lives inside the queue entry; queuing many waits from it
+  // grows the queue while it runs (a sanitizer build sees a read of freed memory if the
+  // condition is not held outside the queue meanwhile).
+  Probe* p = MakeProbe("p");
+  int tests = 0;
+  auto waiter = [](Probe* self, int* n) -> Routine {
+    auto queueMany = [self, n] {
+      for (int i = 0; i < 64; ++i) self->StartRoutine(self->WaitThenMark(100, "w"));
+      return ++*n == 2;
+    };
+    co_await WaitUntil(queueMany);
+    Trace("met@" + std::to_string(Time::frameCount()));
+  };
+  p->StartRoutine(waiter(p, &tests));
+  h.Step(3);
+  EXPECT_EQ(tests, 2);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "met@2"), trace.end());
+}
+
 TEST_F(LoopTest, PhaseOrderWithinAFrame) {
   Probe* p = MakeProbe("p");
   p->onUpdate = [&](Probe& self) {
