@@ -104,6 +104,14 @@ size_t ParseFiles(const std::set<fs::path>& files) {
   return nodes;
 }
 
+// The counters both loads print: how many files, the parse's time, and the ratio.
+void ReportAgainstParse(benchmark::State& state, const std::set<fs::path>& files, double loadSeconds,
+                        double parseSeconds) {
+  state.counters["files"] = double(files.size());
+  state.counters["parseMs"] = 1e3 * parseSeconds / double(state.iterations());
+  state.counters["vsParse"] = loadSeconds / parseSeconds;
+}
+
 void LoadLevelScene(benchmark::State& state) {
   testing::Harness h(Assets);
   h.LoadBuildList();
@@ -126,9 +134,7 @@ void LoadLevelScene(benchmark::State& state) {
     loadSeconds += Seconds(t3 - t2);
     state.SetIterationTime(Seconds(t3 - t2));
   }
-  state.counters["files"] = double(files.size());
-  state.counters["parseMs"] = 1e3 * parseSeconds / double(state.iterations());
-  state.counters["vsParse"] = loadSeconds / parseSeconds;
+  ReportAgainstParse(state, files, loadSeconds, parseSeconds);
   state.counters["vsSceneFile"] = loadSeconds / sceneFileSeconds;
 }
 BENCHMARK(LoadLevelScene)->DenseRange(1, 10, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -161,9 +167,7 @@ void LoadLevelSceneCold(benchmark::State& state) {
     h.reset();
   }
   SoundCache::SetFolder({});
-  state.counters["files"] = double(files.size());
-  state.counters["parseMs"] = 1e3 * parseSeconds / double(state.iterations());
-  state.counters["vsParse"] = loadSeconds / parseSeconds;
+  ReportAgainstParse(state, files, loadSeconds, parseSeconds);
 }
 BENCHMARK(LoadLevelSceneCold)->DenseRange(1, 10, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
 

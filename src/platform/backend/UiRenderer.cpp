@@ -93,7 +93,8 @@ void UiRenderer::EnsureIndices(size_t quads) {
 void UiRenderer::Build(Engine& engine) {
   pending_.clear();
   groups_.clear();
-  occluders_.clear();
+  occluderGroups_.clear();
+  covered_.clear();
   for (const UiDrawItem& item : UiSystem::BuildDrawList()) {
     if (item.color.a <= 0.001f) continue;
     if (item.clipped && (item.clip.width() <= 0 || item.clip.height() <= 0)) continue;
@@ -185,14 +186,12 @@ void UiRenderer::Arrange() {
   }
   // The occluders, after the quads, at their elements' depths.
   firstOccluder_ = vertices_.size() / 4;
-  covered_.clear();
-  for (const auto& [group, r] : occluders_) {
-    covered_.push_back(r);
+  for (size_t i = 0; i < covered_.size(); ++i) {
     UiVertex v{};
     v.color[3] = 255;
-    const float depth = OverlayClipDepth(groups_[group].layer, layers + 1);
+    const float depth = OverlayClipDepth(groups_[occluderGroups_[i]].layer, layers + 1);
     for (int corner = 0; corner < 4; ++corner) {
-      v.position = Vec3(Corner(r, corner), depth);
+      v.position = Vec3(Corner(covered_[i], corner), depth);
       vertices_.push_back(v);
     }
   }
@@ -289,7 +288,9 @@ void UiRenderer::AddOccluder(UiRect r, const UiDrawItem& item) {
   if (!groups_.back().state.opaque) return;  // the group it joins, just begun
   if (item.clipped) r = r.Intersect(item.clip);
   r = {glm::ceil(r.min), glm::floor(r.max)};  // whole pixels only
-  if (r.width() >= kSmallest && r.height() >= kSmallest) occluders_.emplace_back(groups_.size() - 1, r);
+  if (r.width() < kSmallest || r.height() < kSmallest) return;
+  occluderGroups_.push_back(groups_.size() - 1);
+  covered_.push_back(r);
 }
 
 void UiRenderer::Begin(unsigned features, GLuint texture, bool clipped, const UiRect& clip, bool opaque) {

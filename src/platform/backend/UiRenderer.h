@@ -118,9 +118,10 @@ class UiRenderer {
   StreamRing stream_;
   std::vector<UiVertex> pending_;  // quads as elements add them
   std::vector<Group> groups_;
-  std::vector<std::pair<size_t, UiRect>> occluders_;  // the group, the opaque rect
-  std::vector<UiRect> covered_;                       // the occluders' rects, for the scene
-  std::vector<UiVertex> vertices_;                    // the upload: quads in drawing order, then occluders
+  // The occluders: each one's opaque rect and the group it stands in, side by side.
+  std::vector<UiRect> covered_;
+  std::vector<size_t> occluderGroups_;
+  std::vector<UiVertex> vertices_;  // the upload: quads in drawing order, then occluders
   std::vector<Batch> batches_;
   size_t firstOccluder_ = 0;
   UiPlacement placement_;  // of the item being added
