@@ -1,5 +1,7 @@
 #include "platform/core/Handle.h"
 
+#include "platform/core/Slots.h"
+
 namespace cr {
 
 // Never freed: static objects of other files (the asset cache) may hold things that
@@ -17,14 +19,7 @@ std::vector<uint32_t>& HandleTable::FreeList() {
 Handle HandleTable::Register(Trackable* target) {
   auto& slots = Slots();
   auto& free = FreeList();
-  uint32_t index;
-  if (!free.empty()) {
-    index = free.back();
-    free.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots.size());
-    slots.push_back({});
-  }
+  const uint32_t index = TakeSlot(slots, free);
   Slot& s = slots[index];
   s.target = target;
   ++s.generation;

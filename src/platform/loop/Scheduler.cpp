@@ -3,34 +3,90 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/Slots.h"
+
 namespace cr {
 namespace {
 // A wait that ends "at" its time must not be a frame late through rounding of the
 // summed frame times, nor through a delay given as a float (0.1f).
 constexpr double kTimeEpsilon = 1e-6;
 
-void EraseId(std::unordered_map<Handle, std::vector<uint64_t>>& byOwner, Handle owner, uint64_t id) {
+template <class List>
+void EraseId(std::unordered_map<Handle, List>& byOwner, Handle owner, uint64_t id) {
   auto it = byOwner.find(owner);
   if (it == byOwner.end()) return;
-  std::erase(it->second, id);
+  it->second.erase(id);
   if (it->second.empty()) byOwner.erase(it);
 }
+
+uint64_t RecordId(uint32_t index, uint32_t generation) { return (uint64_t(generation) << 32) | index; }
 }  // namespace
 
+void Scheduler::IdList::push_back(uint64_t id) {
+  if (!first_)
+    first_ = id;
+  else
+    rest_.push_back(id);
+}
+
+void Scheduler::IdList::erase(uint64_t id) {
+  if (first_ != id) {
+    std::erase(rest_, id);
+    return;
+  }
+  if (rest_.empty()) {
+    first_ = 0;
+    return;
+  }
+  first_ = rest_.front();
+  rest_.erase(rest_.begin());
+}
+
+std::vector<uint64_t> Scheduler::IdList::ToVector() const {
+  std::vector<uint64_t> out;
+  if (!first_) return out;
+  out.reserve(1 + rest_.size());
+  out.push_back(first_);
+  out.insert(out.end(), rest_.begin(), rest_.end());
+  return out;
+}
+
 Scheduler::~Scheduler() {
-  for (auto& [id, r] : records_)
-    if (r.root) r.root.destroy();
+  for (Record& r : records_)
+    if (r.live && r.root) r.root.destroy();
+}
+
+Scheduler::Record* Scheduler::FindRecord(uint64_t id) {
+  const uint32_t index = uint32_t(id);
+  if (index == 0 || index >= records_.size()) return nullptr;
+  Record& r = records_[index];
+  return r.live && r.generation == uint32_t(id >> 32) ? &r : nullptr;
+}
+
+const Scheduler::Record* Scheduler::FindRecord(uint64_t id) const {
+  return const_cast<Scheduler*>(this)->FindRecord(id);
+}
+
+uint64_t Scheduler::NewRecord(Handle owner, std::coroutine_handle<> root) {
+  const uint32_t index = TakeSlot(records_, freeRecords_);
+  Record& r = records_[index];
+  ++r.generation;
+  r.owner = owner;
+  r.root = root;
+  r.live = true;
+  r.stopped = false;
+  ++liveRecords_;
+  return RecordId(index, r.generation);
 }
 
 RoutineHandle Scheduler::Start(Handle owner, Routine routine) {
   if (!routine.Valid()) return {};
   auto h = routine.Release();
-  const uint64_t id = ++nextRecord_;
+  const uint64_t id = NewRecord(owner, h);
   h.promise().record = id;
-  records_[id] = Record{owner, h};
   routinesOf_[owner].push_back(id);
   Resume(id, h);
-  if (records_.count(id)) return {id};
+  if (FindRecord(id)) return {id};
   return {};
 }
 
@@ -43,18 +99,21 @@ void Scheduler::Resume(uint64_t record, std::coroutine_handle<> h) {
 
 // Frees a record whose root ended, or that was stopped while it was running.
 void Scheduler::Finish(uint64_t record) {
-  auto it = records_.find(record);
-  if (it == records_.end()) return;
+  Record* r = FindRecord(record);
+  if (!r) return;
   if (std::find(running_.begin(), running_.end(), record) != running_.end()) return;
-  if (it->second.stopped || it->second.root.done()) Destroy(record);
+  if (r->stopped || r->root.done()) Destroy(record);
 }
 
 void Scheduler::Destroy(uint64_t record) {
-  auto it = records_.find(record);
-  if (it == records_.end()) return;
-  auto root = it->second.root;
-  const Handle owner = it->second.owner;
-  records_.erase(it);
+  Record* r = FindRecord(record);
+  if (!r) return;
+  auto root = r->root;
+  const Handle owner = r->owner;
+  r->live = false;
+  r->root = {};
+  freeRecords_.push_back(uint32_t(record));
+  --liveRecords_;
   EraseId(routinesOf_, owner, record);
   ++stale_;
   // Destroying the root frame destroys the child routines it awaits.
@@ -62,9 +121,9 @@ void Scheduler::Destroy(uint64_t record) {
 }
 
 void Scheduler::Stop(RoutineHandle handle) {
-  auto it = records_.find(handle.id);
-  if (it == records_.end()) return;
-  it->second.stopped = true;
+  Record* r = FindRecord(handle.id);
+  if (!r) return;
+  r->stopped = true;
   Finish(handle.id);
 }
 
@@ -73,14 +132,17 @@ void Scheduler::StopAllOf(Handle owner) {
   if (it == routinesOf_.end()) return;
   // Taken out whole, not copied: every one of them is stopped, and stopping would edit
   // the list while it is walked.
-  const std::vector<uint64_t> ids = std::move(it->second);
+  const IdList ids = std::move(it->second);
   routinesOf_.erase(it);
-  for (uint64_t id : ids) Stop({id});
+  ids.any_of([this](uint64_t id) {
+    Stop({id});
+    return false;
+  });
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-  auto it = records_.find(handle.id);
-  return it != records_.end() && !it->second.stopped;
+  const Record* r = FindRecord(handle.id);
+  return r && !r->stopped;
 }
 
 Scheduler::Entry Scheduler::NewEntry(Entry::Kind kind, double due) {
@@ -128,7 +190,7 @@ void Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) {
 
 void Scheduler::CallLater(Handle owner, std::string method, double delay, CallByName invoke) {
   Entry e = NewEntry(Entry::Call, time_.time + delay);
-  e.id = ++nextRecord_;
+  e.id = ++nextCall_;
   calls_[e.id] = PendingCall{owner, std::move(method), invoke};
   callsOf_[owner].push_back(e.id);
   Enqueue(std::move(e));
@@ -145,7 +207,7 @@ void Scheduler::ForgetCall(uint64_t call) {
 void Scheduler::CancelCalls(Handle owner, const std::string& method) {
   auto it = callsOf_.find(owner);
   if (it == callsOf_.end()) return;
-  const std::vector<uint64_t> ids = it->second;  // forgetting edits the list
+  const std::vector<uint64_t> ids = it->second.ToVector();  // forgetting edits the list
   for (uint64_t id : ids)
     if (method.empty() || calls_.at(id).method == method) ForgetCall(id);
 }
@@ -153,14 +215,13 @@ void Scheduler::CancelCalls(Handle owner, const std::string& method) {
 bool Scheduler::IsCallPending(Handle owner, const std::string& method) const {
   auto it = callsOf_.find(owner);
   if (it == callsOf_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(),
-                     [&](uint64_t id) { return method.empty() || calls_.at(id).method == method; });
+  return it->second.any_of([&](uint64_t id) { return method.empty() || calls_.at(id).method == method; });
 }
 
 bool Scheduler::Live(const Entry& e) const {
   if (e.kind == Entry::Call) return calls_.count(e.id) != 0;
-  auto it = records_.find(e.id);
-  return it != records_.end() && !it->second.stopped;
+  const Record* r = FindRecord(e.id);
+  return r && !r->stopped;
 }
 
 void Scheduler::InvokeCall(uint64_t call) {

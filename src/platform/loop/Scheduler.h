@@ -30,7 +30,7 @@ class Scheduler {
   void Stop(RoutineHandle handle);
   void StopAllOf(Handle owner);
   bool IsRunning(RoutineHandle handle) const;
-  size_t RunningCount() const { return records_.size(); }
+  size_t RunningCount() const { return liveRecords_; }
 
   // After `delay` scaled seconds, while the owner lives, `invoke` calls `method` on it
   // (a method registered on the owner's type, for a component).
@@ -49,10 +49,34 @@ class Scheduler {
   void RunEndOfFrame();  // frame phase 8
 
  private:
+  // A started routine, in a slot of `records_`. Its id is the slot's index with the
+  // slot's generation above it, so an id outlives its routine and then finds nothing.
   struct Record {
     Handle owner;
     std::coroutine_handle<> root;
+    uint32_t generation = 0;
+    bool live = false;
     bool stopped = false;
+  };
+  // An owner's routines or calls, oldest first. Most owners have one, held without an
+  // allocation of its own.
+  class IdList {
+   public:
+    bool empty() const { return first_ == 0; }
+    void push_back(uint64_t id);
+    void erase(uint64_t id);
+    template <class Fn>
+    bool any_of(Fn&& fn) const {
+      if (first_ && fn(first_)) return true;
+      for (uint64_t id : rest_)
+        if (fn(id)) return true;
+      return false;
+    }
+    std::vector<uint64_t> ToVector() const;
+
+   private:
+    uint64_t first_ = 0;
+    std::vector<uint64_t> rest_;
   };
   struct PendingCall {
     Handle owner;
@@ -72,6 +96,9 @@ class Scheduler {
     std::function<bool()> condition;
     bool done = false;
   };
+  Record* FindRecord(uint64_t id);
+  const Record* FindRecord(uint64_t id) const;
+  uint64_t NewRecord(Handle owner, std::coroutine_handle<> root);
   void Resume(uint64_t record, std::coroutine_handle<> h);
   void Finish(uint64_t record);
   void Destroy(uint64_t record);
@@ -84,12 +111,14 @@ class Scheduler {
   void Sweep();
 
   const TimeState& time_;
-  std::unordered_map<uint64_t, Record> records_;
+  std::vector<Record> records_ = std::vector<Record>(1);  // slot 0 is never used
+  std::vector<uint32_t> freeRecords_;
+  size_t liveRecords_ = 0;
   std::unordered_map<uint64_t, PendingCall> calls_;
-  // Each owner's routines and pending calls, oldest first, so tearing down a component
-  // touches only its own.
-  std::unordered_map<Handle, std::vector<uint64_t>> routinesOf_;
-  std::unordered_map<Handle, std::vector<uint64_t>> callsOf_;
+  // Each owner's routines and pending calls, so tearing down a component touches only
+  // its own.
+  std::unordered_map<Handle, IdList> routinesOf_;
+  std::unordered_map<Handle, IdList> callsOf_;
   std::vector<Entry> queue_;
   std::vector<Entry> endOfFrame_;
   std::vector<uint64_t> running_;
@@ -98,7 +127,7 @@ class Scheduler {
   // frame before it with no condition waiting has nothing to look at (long waits).
   double earliestDue_ = 0;
   size_t conditionsWaiting_ = 0;
-  uint64_t nextRecord_ = 0;
+  uint64_t nextCall_ = 0;
   uint64_t nextSeq_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Slots.h"
 #include "platform/tween/Sequence.h"
 
 namespace cr {
@@ -29,14 +30,7 @@ void TweenManager::OnQuit() {
 }
 
 void TweenManager::Add(std::unique_ptr<Tween> tween) {
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = uint32_t(slots_.size());
-    slots_.emplace_back();
-  }
+  const uint32_t index = TakeSlot(slots_, freeSlots_);
   Slot& slot = slots_[index];
   tween->manager_ = this;
   tween->id_ = {index, slot.generation};

@@ -235,6 +235,36 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Probe& p, RoutineHandle) { p.transform().parent()->object()->SetActive(false); }}),
     test::NameOfCase());
 
+TEST_F(LoopTest, AnEndedRoutinesHandleNeverNamesTheRoutineStartedAfterIt) {
+  // The second routine takes the place the first one left; the first handle stays stale.
+  Probe* p = MakeProbe("p");
+  RoutineHandle first = p->StartRoutine(p->WaitThenMark(0.3, "first"));
+  p->StopRoutine(first);
+  RoutineHandle second = p->StartRoutine(p->WaitThenMark(0.1, "second"));
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(h.engine().scheduler().IsRunning(first));
+  p->StopRoutine(first);
+  EXPECT_TRUE(h.engine().scheduler().IsRunning(second));
+  h.Step(3);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "second@1"), trace.end());
+}
+
+TEST_F(LoopTest, StoppingOneOfAnOwnersRoutinesLeavesTheOthersToStopWithIt) {
+  // Whichever one is stopped first, stopping all stops exactly the rest.
+  for (int stopped = 0; stopped < 3; ++stopped) {
+    SCOPED_TRACE(stopped);
+    Probe* p = MakeProbe("p");
+    std::vector<RoutineHandle> r;
+    for (int i = 0; i < 3; ++i) r.push_back(p->StartRoutine(p->WaitThenMark(0.3, "m" + std::to_string(i))));
+    p->StopRoutine(r[stopped]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(h.engine().scheduler().IsRunning(r[i]), i != stopped);
+    const size_t running = h.engine().scheduler().RunningCount();
+    p->StopAllRoutines();
+    EXPECT_EQ(h.engine().scheduler().RunningCount(), running - 2);
+    for (RoutineHandle each : r) EXPECT_FALSE(h.engine().scheduler().IsRunning(each));
+  }
+}
+
 TEST_F(LoopTest, DisablingTheComponentKeepsItsRoutinesRunning) {
   Probe* p = MakeProbe("p");
   p->StartRoutine(p->WaitThenMark(0.1, "m"));
