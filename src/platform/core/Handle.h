@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Pool.h"
+
 namespace cr {
 
 struct Handle {
@@ -42,6 +44,7 @@ class HandleTable {
 // Base of everything a Ref can point at. Not copyable: a copy would be a new thing.
 class Trackable {
  public:
+  CR_POOLED
   Trackable() : handle_(HandleTable::Register(this)) {}
   Trackable(const Trackable&) = delete;
   Trackable& operator=(const Trackable&) = delete;

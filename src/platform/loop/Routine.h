@@ -18,6 +18,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/Pool.h"
+
 namespace cr {
 
 // Names one started routine; stale once it ended or was stopped.
@@ -39,6 +41,7 @@ class Routine {
   };
 
   struct promise_type {
+    CR_POOLED  // the routine's frame
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     uint64_t record = 0;                   // the started routine this frame belongs to
     bool done = false;
