@@ -9,6 +9,7 @@ Object::Object(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->object_ = this;
   transform_ = t.get();
+  components_.reserve(2);  // most objects have one component besides their Transform
   components_.push_back(std::move(t));
 }
 
