@@ -1,5 +1,7 @@
 #include "platform/core/JsonText.h"
 
+#include <algorithm>
+
 namespace cr {
 namespace {
 
@@ -10,25 +12,22 @@ constexpr size_t MaxMessage = 200;
 
 // The line of the first value nested deeper than `maxDepth`, or 0. Brackets inside
 // strings do not count; the text need not be valid JSON (the parser says what else is
-// wrong after this).
+// wrong after this). Every file the game reads passes through here, so lines are only
+// counted once a value is found too deep.
 int LineTooDeep(std::string_view text, int maxDepth) {
-  int depth = 0, line = 1;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (c == '\n') ++line;
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
+  int depth = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char c = *p++;
     if (c == '"') {
-      inString = true;
+      while (p < end) {
+        const char s = *p++;
+        if (s == '"') break;
+        if (s == '\\' && p < end) ++p;  // the escaped character, whatever it is
+      }
     } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) return line;
+      if (++depth > maxDepth) return 1 + int(std::count(text.data(), p, '\n'));
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
