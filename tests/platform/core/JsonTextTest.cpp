@@ -1,6 +1,7 @@
 // Reading JSON text: how deep values may nest, and where the first one too deep is.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/JsonText.h"
@@ -14,6 +15,7 @@ struct DepthCase {
   std::string text;
   std::string error;  // how the error begins; empty: reads
 };
+std::ostream& operator<<(std::ostream& o, const DepthCase& c) { return o << c.text; }
 
 class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
 
