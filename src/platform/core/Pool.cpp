@@ -1,6 +1,7 @@
 #include "platform/core/Pool.h"
 
 #include <array>
+#include <cstddef>
 
 namespace cr::pool {
 namespace {
@@ -46,7 +47,7 @@ Pools& ThePools() {
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
 void* Refill(SizeClass& c, std::size_t blockBytes) {
-  if (c.next + blockBytes > c.end) {
+  if (!c.next || c.end - c.next < std::ptrdiff_t(blockBytes)) {
     c.next = static_cast<char*>(::operator new(kSlabBytes));
     c.end = c.next + kSlabBytes / blockBytes * blockBytes;
   }
