@@ -16,6 +16,22 @@ void* Allocate(std::size_t size);
 void Free(void* block, std::size_t size) noexcept;
 bool Pooling();  // false in sanitizer builds
 
+// For the nodes of containers that hold one thing per scene thing (an owner's routines).
+template <class T>
+struct Allocator {
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 }  // namespace cr::pool
 
 // The member operators a pooled class declares (`CR_POOLED`): sized, so the pool is

@@ -11,8 +11,8 @@ namespace {
 // summed frame times, nor through a delay given as a float (0.1f).
 constexpr double kTimeEpsilon = 1e-6;
 
-template <class List>
-void EraseId(std::unordered_map<Handle, List>& byOwner, Handle owner, uint64_t id) {
+template <class Map>
+void EraseId(Map& byOwner, Handle owner, uint64_t id) {
   auto it = byOwner.find(owner);
   if (it == byOwner.end()) return;
   it->second.erase(id);

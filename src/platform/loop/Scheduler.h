@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Pool.h"
 #include "platform/loop/Routine.h"
 #include "platform/loop/Time.h"
 
@@ -114,11 +115,14 @@ class Scheduler {
   std::vector<Record> records_ = std::vector<Record>(1);  // slot 0 is never used
   std::vector<uint32_t> freeRecords_;
   size_t liveRecords_ = 0;
-  std::unordered_map<uint64_t, PendingCall> calls_;
+  template <class Key, class Value>
+  using Map = std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
+                                 pool::Allocator<std::pair<const Key, Value>>>;
+  Map<uint64_t, PendingCall> calls_;
   // Each owner's routines and pending calls, so tearing down a component touches only
   // its own.
-  std::unordered_map<Handle, IdList> routinesOf_;
-  std::unordered_map<Handle, IdList> callsOf_;
+  Map<Handle, IdList> routinesOf_;
+  Map<Handle, IdList> callsOf_;
   std::vector<Entry> queue_;
   std::vector<Entry> endOfFrame_;
   std::vector<uint64_t> running_;
