@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Pool.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
@@ -16,11 +17,14 @@ namespace cr {
 
 class Renderer : public Component {
  public:
+  // Kept in the pool: every clone of a renderer copies its list.
+  using MaterialList = std::vector<std::shared_ptr<Material>, pool::Allocator<std::shared_ptr<Material>>>;
+
   MeshKind mesh = MeshKind::Box;
   Vec3 size{1, 1, 1};
   int segments = 24;
   float cornerRadius = 0.1f;
-  std::vector<std::shared_ptr<Material>> materials;
+  MaterialList materials;
   bool castShadows = true;  // kept for authoring; shadows are not drawn
 
   // The first material instance, or nullptr.

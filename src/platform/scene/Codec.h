@@ -265,9 +265,9 @@ struct Codec<Quat> {
   static void Copy(Quat& dst, const Quat& src, CloneContext&) { dst = src; }
 };
 
-template <class T>
-struct Codec<std::vector<T>> {
-  static void Read(const Json& v, std::vector<T>& out, ReadContext& ctx) {
+template <class T, class A>
+struct Codec<std::vector<T, A>> {
+  static void Read(const Json& v, std::vector<T, A>& out, ReadContext& ctx) {
     if (!v.is_array()) ctx.Expected("a list", v);
     // Sized first: deferred reference fix-ups hold the addresses of the elements.
     out.clear();
@@ -277,12 +277,12 @@ struct Codec<std::vector<T>> {
       Codec<T>::Read(v[i], out[i], ctx);
     }
   }
-  static Json Write(const std::vector<T>& v) {
+  static Json Write(const std::vector<T, A>& v) {
     Json a = Json::array();
     for (const T& e : v) a.push_back(Codec<T>::Write(e));
     return a;
   }
-  static void Copy(std::vector<T>& dst, const std::vector<T>& src, CloneContext& ctx) {
+  static void Copy(std::vector<T, A>& dst, const std::vector<T, A>& src, CloneContext& ctx) {
     dst.clear();
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) Codec<T>::Copy(dst[i], src[i], ctx);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentCast.h"
 
@@ -18,6 +19,10 @@ class World;
 
 class Object : public Trackable {
  public:
+  // Kept in the pool, as its components are: an object's list is made and freed with it.
+  using ComponentList =
+      std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
+
   explicit Object(std::string name = "Object");
   ~Object() override;
 
@@ -73,7 +78,7 @@ class Object : public Trackable {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // Removes one component at the end of the frame.
   static void DestroyComponent(Component* c);
@@ -108,7 +113,7 @@ class Object : public Trackable {
   World* world_ = nullptr;
   int sceneId_ = 0;
   Transform* transform_ = nullptr;  // components_[0]
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 }  // namespace cr

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Pool.h"
 #include "platform/scene/Component.h"
 
 namespace cr {
 
 class Transform : public Component {
  public:
+  // Kept in the pool, as the Transforms are: a parent's list is made and freed with it.
+  using ChildList = std::vector<Transform*, pool::Allocator<Transform*>>;
+
   Transform() = default;
   ~Transform() override;
 
@@ -46,7 +50,7 @@ class Transform : public Component {
   Transform* parent() const { return parent_; }
   // Re-parents; with keepWorld the world position, rotation and scale are kept.
   void SetParent(Transform* parent, bool keepWorld = true);
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   int childCount() const { return int(children_.size()); }
   // Room for `n` children in all, so parenting a known set allocates once.
   void ReserveChildren(size_t n) { children_.reserve(n); }
@@ -63,7 +67,7 @@ class Transform : public Component {
   // The hierarchy is engine bookkeeping, kept consistent by the World on destroy, so
   // these may be plain pointers.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
 };
 
 }  // namespace cr
