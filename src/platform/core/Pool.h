@@ -12,9 +12,64 @@
 
 namespace cr::pool {
 
-void* Allocate(std::size_t size);
-void Free(void* block, std::size_t size) noexcept;
-bool Pooling();  // false in sanitizer builds
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
+inline bool Pooling() { return kPooled; }  // false in sanitizer builds
+
+namespace detail {
+inline constexpr std::size_t kStep = 16;       // every block is aligned as new would align it
+inline constexpr std::size_t kLargest = 1024;  // bigger blocks go to the system
+inline constexpr std::size_t kClasses = kLargest / kStep;
+static_assert(kStep % alignof(std::max_align_t) == 0);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct SizeClass {
+  FreeBlock* free = nullptr;
+  char* next = nullptr;  // the unused rest of the newest slab
+  char* end = nullptr;
+};
+// Set up before any code runs and never torn down, so things may be made and deleted
+// from other files' statics, at start and at exit.
+extern constinit SizeClass classes[kClasses];
+
+inline std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+void* Refill(SizeClass& c, std::size_t blockBytes);  // from a new slab, once the list is empty
+}  // namespace detail
+
+inline void* Allocate(std::size_t size) {
+  if (!kPooled || size > detail::kLargest) return ::operator new(size);
+  const std::size_t index = detail::ClassOf(size);
+  detail::SizeClass& c = detail::classes[index];
+  if (detail::FreeBlock* block = c.free) {
+    c.free = block->next;
+    return block;
+  }
+  return detail::Refill(c, (index + 1) * detail::kStep);
+}
+
+inline void Free(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (!kPooled || size > detail::kLargest) {
+    ::operator delete(block, size);
+    return;
+  }
+  detail::SizeClass& c = detail::classes[detail::ClassOf(size)];
+  auto* b = static_cast<detail::FreeBlock*>(block);
+  b->next = c.free;
+  c.free = b;
+}
 
 // For the nodes of containers that hold one thing per scene thing (an owner's routines).
 template <class T>
@@ -37,10 +92,10 @@ struct Allocator {
 // The member operators a pooled class declares (`CR_POOLED`): sized, so the pool is
 // told each block's size, the one of the most derived type when it has a virtual
 // destructor. Over-aligned types go to the system.
-#define CR_POOLED                                                                        \
-  static void* operator new(std::size_t size) { return ::cr::pool::Allocate(size); }    \
-  static void operator delete(void* p, std::size_t size) noexcept { ::cr::pool::Free(p, size); } \
+#define CR_POOLED                                                                                      \
+  static void* operator new(std::size_t size) { return ::cr::pool::Allocate(size); }                  \
+  static void operator delete(void* p, std::size_t size) noexcept { ::cr::pool::Free(p, size); }      \
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); } \
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {  \
-    ::operator delete(p, size, a);                                                       \
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {              \
+    ::operator delete(p, size, a);                                                                     \
   }
