@@ -134,10 +134,7 @@ void Scheduler::StopAllOf(Handle owner) {
   // the list while it is walked.
   const IdList ids = std::move(it->second);
   routinesOf_.erase(it);
-  ids.any_of([this](uint64_t id) {
-    Stop({id});
-    return false;
-  });
+  ids.ForEach([this](uint64_t id) { Stop({id}); });
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {

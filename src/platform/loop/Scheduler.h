@@ -67,6 +67,11 @@ class Scheduler {
     void push_back(uint64_t id);
     void erase(uint64_t id);
     template <class Fn>
+    void ForEach(Fn&& fn) const {
+      if (first_) fn(first_);
+      for (uint64_t id : rest_) fn(id);
+    }
+    template <class Fn>
     bool any_of(Fn&& fn) const {
       if (first_ && fn(first_)) return true;
       for (uint64_t id : rest_)
