@@ -71,7 +71,8 @@ inline void Free(void* block, std::size_t size) noexcept {
   c.free = b;
 }
 
-// For the nodes of containers that hold one thing per scene thing (an owner's routines).
+// For containers made and dropped with scene things: an object's component list, a
+// Transform's child list, the scheduler's look-ups by owner.
 template <class T>
 struct Allocator {
   static_assert(alignof(T) <= alignof(std::max_align_t));

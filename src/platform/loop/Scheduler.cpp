@@ -53,14 +53,14 @@ std::vector<uint64_t> Scheduler::IdList::ToVector() const {
 
 Scheduler::~Scheduler() {
   for (Record& r : records_)
-    if (r.live && r.root) r.root.destroy();
+    if (r.root) r.root.destroy();
 }
 
 Scheduler::Record* Scheduler::FindRecord(uint64_t id) {
   const uint32_t index = uint32_t(id);
   if (index == 0 || index >= records_.size()) return nullptr;
   Record& r = records_[index];
-  return r.live && r.generation == uint32_t(id >> 32) ? &r : nullptr;
+  return r.root && r.generation == uint32_t(id >> 32) ? &r : nullptr;
 }
 
 const Scheduler::Record* Scheduler::FindRecord(uint64_t id) const {
@@ -73,9 +73,7 @@ uint64_t Scheduler::NewRecord(Handle owner, std::coroutine_handle<> root) {
   ++r.generation;
   r.owner = owner;
   r.root = root;
-  r.live = true;
   r.stopped = false;
-  ++liveRecords_;
   return RecordId(index, r.generation);
 }
 
@@ -110,10 +108,8 @@ void Scheduler::Destroy(uint64_t record) {
   if (!r) return;
   auto root = r->root;
   const Handle owner = r->owner;
-  r->live = false;
   r->root = {};
   freeRecords_.push_back(uint32_t(record));
-  --liveRecords_;
   EraseId(routinesOf_, owner, record);
   ++stale_;
   // Destroying the root frame destroys the child routines it awaits.

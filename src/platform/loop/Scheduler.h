@@ -31,7 +31,7 @@ class Scheduler {
   void Stop(RoutineHandle handle);
   void StopAllOf(Handle owner);
   bool IsRunning(RoutineHandle handle) const;
-  size_t RunningCount() const { return liveRecords_; }
+  size_t RunningCount() const { return records_.size() - 1 - freeRecords_.size(); }
 
   // After `delay` scaled seconds, while the owner lives, `invoke` calls `method` on it
   // (a method registered on the owner's type, for a component).
@@ -51,12 +51,12 @@ class Scheduler {
 
  private:
   // A started routine, in a slot of `records_`. Its id is the slot's index with the
-  // slot's generation above it, so an id outlives its routine and then finds nothing.
+  // slot's generation above it, so an id outlives its routine and then finds nothing. A
+  // free slot has no root.
   struct Record {
     Handle owner;
     std::coroutine_handle<> root;
     uint32_t generation = 0;
-    bool live = false;
     bool stopped = false;
   };
   // An owner's routines or calls, oldest first. Most owners have one, held without an
@@ -119,7 +119,6 @@ class Scheduler {
   const TimeState& time_;
   std::vector<Record> records_ = std::vector<Record>(1);  // slot 0 is never used
   std::vector<uint32_t> freeRecords_;
-  size_t liveRecords_ = 0;
   template <class Key, class Value>
   using Map = std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
                                  pool::Allocator<std::pair<const Key, Value>>>;
