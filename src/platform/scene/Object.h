@@ -109,8 +109,9 @@ class Object : public Trackable {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool live_ = false;  // owned by a world
-  bool dead_ = false;  // destroyed; freed at the end of the flush
+  bool dead_ = false;  // destroyed: freed as soon as its whole tree has been through it
   World* world_ = nullptr;
+  size_t ownedIndex_ = 0;  // place in the world's list of owned objects
   int sceneId_ = 0;
   Transform* transform_ = nullptr;  // components_[0]
   ComponentList components_;

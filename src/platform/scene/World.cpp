@@ -19,6 +19,11 @@ void Walk(Object* o, Fn&& fn) {
 
 World::~World() { DestroyAllNow(); }
 
+void World::Own(std::unique_ptr<Object> o) {
+  o->ownedIndex_ = owned_.size();
+  owned_.push_back(std::move(o));
+}
+
 size_t World::NewSlotIndex() {
   static size_t next = 0;
   return next++;
@@ -36,7 +41,7 @@ void World::Register(Object* o, int sceneId) {
 Object* World::NewObject(std::string name, Transform* parent) {
   auto o = std::make_unique<Object>(std::move(name));
   Object* raw = o.get();
-  owned_.push_back(std::move(o));
+  Own(std::move(o));
   Register(raw, parent ? parent->object()->sceneId() : currentScene_);
   if (parent) raw->transform().SetParent(parent, false);
   return raw;
@@ -45,7 +50,7 @@ Object* World::NewObject(std::string name, Transform* parent) {
 std::vector<Object*> World::Adopt(ObjectTree tree, Transform* parent, int sceneId) {
   for (auto& o : tree.objects) {
     Register(o.get(), sceneId);
-    owned_.push_back(std::move(o));
+    Own(std::move(o));
   }
   if (parent)
     for (Object* r : tree.roots) r->transform().SetParent(parent, false);
@@ -228,7 +233,9 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(Object* root) {
   if (root->dead_) return;
-  std::vector<Object*> objs;
+  // The list's storage is kept from one call to the next.
+  std::vector<Object*> objs = std::move(spareList_);
+  objs.clear();
   Walk(root, [&](Object* o) { objs.push_back(o); });
   for (Object* o : objs) o->destroying_ = true;
   // Disable, then destroy, every component of the tree, parents first.
@@ -249,8 +256,21 @@ void World::DestroyNow(Object* root) {
   }
   if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
   root->transform().parent_ = nullptr;
-  root->RefreshActiveInHierarchy();
-  destroyedAny_ = true;
+  Free(objs);
+  spareList_ = std::move(objs);
+}
+
+void World::Free(const std::vector<Object*>& objs) {
+  // Children first, each while its parent is still there. One the callbacks moved under
+  // an object that lives on leaves that object's children first.
+  for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+    Object* o = *it;
+    if (Transform* p = o->transform().parent(); p && !p->object()->dead_)
+      std::erase(p->children_, &o->transform());
+    firstHoleInOwned_ = std::min(firstHoleInOwned_, o->ownedIndex_);
+    owned_[o->ownedIndex_].reset();
+  }
+  holesInOwned_ += objs.size();
 }
 
 void World::FlushDestroyed() {
@@ -268,9 +288,20 @@ void World::FlushDestroyed() {
 }
 
 void World::Compact() {
-  if (destroyedAny_) {
-    destroyedAny_ = false;
-    std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->dead_; });
+  if (holesInOwned_) {
+    // Only the objects that move down are touched.
+    size_t to = firstHoleInOwned_;
+    for (size_t from = to; from < owned_.size(); ++from) {
+      if (!owned_[from]) continue;
+      if (to != from) {
+        owned_[to] = std::move(owned_[from]);
+        owned_[to]->ownedIndex_ = to;
+      }
+      ++to;
+    }
+    owned_.resize(to);
+    holesInOwned_ = 0;
+    firstHoleInOwned_ = SIZE_MAX;
   }
   if (holes_ > 64 && holes_ * 2 > order_.size()) {
     std::erase(order_, nullptr);
@@ -283,14 +314,15 @@ void World::Compact() {
 }
 
 void World::UnloadScene(int sceneId) {
-  for (Object* r : Roots())
-    if (r->sceneId_ == sceneId && !r->dead_) DestroyNow(r);
+  // By handle: a root destroyed before its turn is freed by then.
+  for (Handle h : RootHandles())
+    if (auto* r = static_cast<Object*>(HandleTable::Resolve(h)); r && r->sceneId_ == sceneId) DestroyNow(r);
   Compact();
 }
 
 void World::DestroyAllNow() {
-  for (Object* r : Roots())
-    if (!r->dead_) DestroyNow(r);
+  for (Handle h : RootHandles())
+    if (auto* r = static_cast<Object*>(HandleTable::Resolve(h))) DestroyNow(r);
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   Compact();
@@ -310,7 +342,14 @@ void World::KeepAcrossSceneLoads(Object* o) {
 std::vector<Object*> World::Roots() const {
   std::vector<Object*> out;
   for (auto& o : owned_)
-    if (!o->dead_ && !o->transform().parent()) out.push_back(o.get());
+    if (o && !o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<Handle> World::RootHandles() const {
+  std::vector<Handle> out;
+  for (auto& o : owned_)
+    if (o && !o->transform().parent()) out.push_back(o->handle());
   return out;
 }
 
@@ -323,7 +362,7 @@ std::vector<Object*> World::AllObjects() const {
 
 size_t World::ObjectCount() const {
   size_t n = 0;
-  for (auto& o : owned_) n += !o->dead_;
+  for (auto& o : owned_) n += bool(o);
   return n;
 }
 
@@ -331,7 +370,7 @@ Object* World::FindByPath(const std::string& path) const {
   const size_t slash = path.find('/');
   const std::string rootName = path.substr(0, slash);
   for (auto& o : owned_) {
-    if (o->dead_ || o->transform().parent() || o->name() != rootName) continue;
+    if (!o || o->transform().parent() || o->name() != rootName) continue;
     if (slash == std::string::npos) return o.get();
     if (Object* found = o->Find(path.substr(slash + 1))) return found;
   }
@@ -340,7 +379,7 @@ Object* World::FindByPath(const std::string& path) const {
 
 Object* World::FindByName(const std::string& name) const {
   for (auto& o : owned_)
-    if (!o->dead_ && o->name() == name) return o.get();
+    if (o && o->name() == name) return o.get();
   return nullptr;
 }
 

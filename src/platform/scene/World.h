@@ -152,12 +152,18 @@ class World {
   void ActivateTree(Object* o);
   void DeactivateTree(Object* o);
   void DestroyNow(Object* o);
+  void Free(const std::vector<Object*>& objs);
+  void Own(std::unique_ptr<Object> o);
+  std::vector<Handle> RootHandles() const;
   void DestroyComponentNow(Component* c);
   void Retire(Component* c);
   void Compact();
 
   Engine* engine_;
-  std::vector<std::unique_ptr<Object>> owned_;
+  std::vector<std::unique_ptr<Object>> owned_;  // null where one was freed, until Compact
+  size_t holesInOwned_ = 0;
+  size_t firstHoleInOwned_ = SIZE_MAX;
+  std::vector<Object*> spareList_;  // DestroyNow's, kept for its storage
   std::vector<Component*> order_;     // every component, in creation order
   std::vector<Component*> updaters_;  // those of them with an Update, in that order
   std::vector<Handle> unstarted_;
@@ -165,7 +171,6 @@ class World {
   std::vector<Handle> componentDestroyQueue_;
   int currentScene_ = 0;
   size_t holes_ = 0;
-  bool destroyedAny_ = false;
 };
 
 }  // namespace cr

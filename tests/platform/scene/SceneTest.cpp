@@ -50,6 +50,19 @@ CR_REGISTER_TYPES(SceneProbe) {
       .Field("offset", &SceneProbe::offset);
 }
 
+// Moves `child` under `to` as it is disabled, and notes whether `watched` is still there.
+class LastWish : public Component {
+ public:
+  Ref<Object> child, to, watched;
+  std::string* seen = nullptr;
+  void OnDisable() override {
+    if (child && to) child->transform().SetParent(&to->transform(), false);
+    if (seen) *seen = watched ? "there" : "gone";
+  }
+};
+
+CR_REGISTER_TYPES(LastWish) { RegisterComponent<LastWish>("LastWish"); }
+
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() : h(CELLRALLY_TEST_DATA_DIR) { gEvents = &events; }
@@ -276,6 +289,36 @@ TEST_F(SceneTest, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
   h.Step();
   EXPECT_EQ(std::count(events.begin(), events.end(), "doomed:Start"), 0);
   EXPECT_EQ(h.Find("Doomed"), nullptr);
+}
+
+TEST_F(SceneTest, OneOfObjectsDestroyedTogetherIsGoneForThoseAfterIt) {
+  Object* first = h.world().NewObject("First");
+  Object* second = h.world().NewObject("Second");
+  std::string seen;
+  auto* wish = second->AddComponent<LastWish>();
+  wish->watched = first;
+  wish->seen = &seen;
+  h.Step();
+  Object::Destroy(first);
+  Object::Destroy(second);
+  h.Step();
+  EXPECT_EQ(seen, "gone");
+  EXPECT_EQ(h.world().ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, AChildMovedOutOfItsTreeAsTheTreeGoesLeavesItsNewParent) {
+  Object* keeper = h.world().NewObject("Keeper");
+  Object* doomed = h.world().NewObject("Doomed");
+  Object* child = h.world().NewObject("Child", &doomed->transform());
+  auto* wish = doomed->AddComponent<LastWish>();
+  wish->child = child;
+  wish->to = keeper;
+  h.Step();
+  Object::Destroy(doomed);
+  h.Step();
+  EXPECT_TRUE(keeper->transform().children().empty());
+  EXPECT_EQ(h.world().ObjectCount(), 1u);
+  EXPECT_EQ(h.Find("Keeper/Child"), nullptr);
 }
 
 TEST_F(SceneTest, AFailedLoadKeepsTheOldScene) {
