@@ -159,15 +159,41 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera, const std::vec
     }
   }
   // Opaque: by queue, then later materials after earlier ones, then by what can be
-  // drawn together. Transparent: by queue, then far to near (a renderer's materials in
-  // their order, as the sort is stable).
+  // drawn together, nearest first (see OrderRunsNearestFirst). Transparent: by queue,
+  // then far to near (a renderer's materials in their order, as the sort is stable).
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.queue, a.layer, a.mesh, a.texture, a.lit) <
-           std::tie(b.queue, b.layer, b.mesh, b.texture, b.lit);
+    return std::tie(a.queue, a.layer, a.mesh, a.texture, a.lit, a.depth) <
+           std::tie(b.queue, b.layer, b.mesh, b.texture, b.lit, b.depth);
   });
+  OrderRunsNearestFirst();
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
   });
+}
+
+void SceneRenderer::OrderRunsNearestFirst() {
+  // Within a queue and material layer, the runs that draw together go by their nearest
+  // instance. A pixel a nearer mesh has already covered then fails the depth test before
+  // it is shaded. Where two opaque meshes overlap the nearer shows either way; only
+  // faces at exactly the same depth could come out the other way round.
+  runs_.clear();
+  for (size_t begin = 0; begin < opaque_.size();) {
+    const Item& head = opaque_[begin];
+    size_t end = begin + 1;
+    while (end < opaque_.size() && opaque_[end].queue == head.queue && opaque_[end].layer == head.layer &&
+           opaque_[end].mesh == head.mesh && opaque_[end].texture == head.texture && opaque_[end].lit == head.lit)
+      ++end;
+    runs_.push_back({begin, end});
+    begin = end;
+  }
+  if (runs_.size() < 2) return;
+  std::stable_sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
+    const Item &x = opaque_[a.begin], &y = opaque_[b.begin];
+    return std::tie(x.queue, x.layer, x.depth) < std::tie(y.queue, y.layer, y.depth);
+  });
+  reordered_.clear();
+  for (const Run& r : runs_) reordered_.insert(reordered_.end(), opaque_.begin() + r.begin, opaque_.begin() + r.end);
+  opaque_.swap(reordered_);
 }
 
 GLuint SceneRenderer::TextureOf(const Material* m) {

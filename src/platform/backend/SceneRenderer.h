@@ -41,10 +41,11 @@ class SceneRenderer {
     int lit;
     int queue;
     int layer;    // the material's index on its renderer
-    float depth;  // along the camera's view, for sorting transparent items
+    float depth;  // of its origin along the camera's view, for the draw order
     MeshInstance instance;
   };
   void Collect(Engine& engine, const Camera& camera, const std::vector<UiRect>& covered);
+  void OrderRunsNearestFirst();
   GLuint TextureOf(const Material* m);
   // Draws `items`, whose instances start at `first` in this frame's upload.
   void DrawMeshes(const std::vector<Item>& items, size_t first, const Camera& camera);
@@ -64,6 +65,11 @@ class SceneRenderer {
   GlProgram outline_;
   GlProgram streamed_;
   std::vector<Item> opaque_, transparent_;
+  struct Run {
+    size_t begin, end;  // in opaque_
+  };
+  std::vector<Run> runs_;
+  std::vector<Item> reordered_;
   std::vector<MeshInstance> instances_;
   std::vector<StreamVertex> vertices_;
   std::vector<Vec3> path_;
