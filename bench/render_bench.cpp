@@ -12,11 +12,12 @@
 // Targets: at most 1.3 x in play, 1.5 x on the results screen.
 //
 // Measured on this shared 15-core machine (llvmpipe 256 bits, RelWithDebInfo, load
-// average 4-10), five runs interleaved with a build of the renderer that still drew the
-// meshes lying wholly under opaque UI, each run's median and the spread of all rounds:
-//   level in play, level 1:  before 1.19-1.33 (min 1.04, max 1.51); now 1.26-1.33 (1.07, 1.58)
-//   level in play, level 10: before 1.20-1.34 (min 1.07, max 1.54); now 1.21-1.30 (1.13, 1.49)
-//   results screen, level 1: before 1.39-1.53 (min 1.24, max 1.71); now 1.03-1.09 (0.86, 1.25)
+// average 1-5), six runs interleaved with a build that drew meshes lying wholly outside
+// the view and drew opaque runs in no particular depth order, each run's median and the
+// spread of all rounds:
+//   level in play, level 1:  before 1.25-1.41 (min 1.15, max 1.52); now 1.20-1.28 (0.95, 1.44)
+//   level in play, level 10: before 1.23-1.31 (min 0.97, max 1.53); now 1.19-1.23 (1.01, 1.43)
+//   results screen, level 1: before 1.04-1.12 (min 0.85, max 1.26); now 0.82-0.86 (0.65, 1.00)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "platform/backend/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -33,19 +34,39 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 // mesh is open, so it draws nothing at all.
 bool OutlineShows(const MeshOutline& o) { return o.IsActiveAndEnabled() && o.width > 0; }
 
-// Whether the mesh's box, seen through `viewProj` onto the viewport `px`, falls wholly
-// inside one of the `covered` window rects. A box reaching behind the camera projects
-// unbounded, so it never does.
-bool Covered(const Mesh& mesh, const Mat4& model, const Mat4& viewProj, const Vec4& px,
-             const std::vector<UiRect>& covered) {
-  if (covered.empty()) return false;
-  const Mat4 toClip = viewProj * model;
-  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+// The corners of a mesh's bounding box in clip space.
+using ClipBox = std::array<Vec4, 8>;
+ClipBox BoxInClip(const Mesh& mesh, const Mat4& toClip) {
+  ClipBox box;
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 p((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
                  (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
                  (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
-    const Vec4 clip = toClip * Vec4(p, 1);
+    box[corner] = toClip * Vec4(p, 1);
+  }
+  return box;
+}
+
+// Whether the box lies wholly beyond one side of the view, so none of it reaches the
+// screen.
+bool OutsideView(const ClipBox& box) {
+  for (int axis = 0; axis < 3; ++axis) {
+    bool below = true, above = true;
+    for (const Vec4& c : box) {
+      below = below && c[axis] < -c.w;
+      above = above && c[axis] > c.w;
+    }
+    if (below || above) return true;
+  }
+  return false;
+}
+
+// Whether the box, on the viewport `px`, falls wholly inside one of the `covered` window
+// rects. A box reaching behind the camera projects unbounded, so it never does.
+bool Covered(const ClipBox& box, const Vec4& px, const std::vector<UiRect>& covered) {
+  if (covered.empty()) return false;
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const Vec4& clip : box) {
     if (clip.w < 1e-4f) return false;
     const Vec2 window = Vec2(px.x, px.y) + (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(px.z, px.w);
     lo = glm::min(lo, window);
@@ -138,7 +159,8 @@ void SceneRenderer::Collect(Engine& engine, const Camera& camera, const std::vec
     const float depth = -(view * model[3]).z;
     const MeshShape shape = ShapeOnScreen(r->Shape(), model, camera, pixelsPerUnit, depth);
     const std::shared_ptr<const Mesh> shaped = cache ? cache->Get(shape) : r->GetMesh();
-    if (Covered(*shaped, model, viewProj, px, covered)) continue;
+    const ClipBox box = BoxInClip(*shaped, viewProj * model);
+    if (OutsideView(box) || Covered(box, px, covered)) continue;
     const GpuMesh* mesh = &meshes_.Get(shaped);
     const glm::mat3 normal = NormalMatrix(model);
     // A built-in mesh is one sub-mesh: each material draws all of it, over the ones

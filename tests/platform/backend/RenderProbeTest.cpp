@@ -275,19 +275,23 @@ struct CoverCase {
 
 void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
-class MeshUnderPanel : public ::testing::TestWithParam<CoverCase> {};
-
-TEST_P(MeshUnderPanel, IsLeftOutOnlyWhenNoneOfItCanShow) {
+// Builds the case's scene (in front of the panel's canvas when there is one), draws a
+// frame and checks how many scene draws it took and what shows.
+void ExpectDrawn(const CoverCase& c, bool underPanel) {
   OffscreenRender render(kSize, kSize);
   CR_SKIP_WITHOUT_GL(render);
   World& w = render.harness().world();
   AddCamera(w);
-  GetParam().build(w);
-  AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kWhite);
+  c.build(w);
+  if (underPanel) AddImage(AddCanvas(w, 0)->object(), {100, 100}, {100, 100}, kWhite);
   const RgbaImage frame = render.Frame();
-  EXPECT_EQ(render.renderer().stats().sceneDrawCalls, GetParam().sceneDraws);
-  ExpectProbes(frame, GetParam().probes);
+  EXPECT_EQ(render.renderer().stats().sceneDrawCalls, c.sceneDraws);
+  ExpectProbes(frame, c.probes);
 }
+
+class MeshUnderPanel : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(MeshUnderPanel, IsLeftOutOnlyWhenNoneOfItCanShow) { ExpectDrawn(GetParam(), true); }
 
 const CoverCase kCoverCases[] = {
     {"WhollyUnderIsLeftOut",
@@ -314,6 +318,39 @@ const CoverCase kCoverCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshUnderPanel, ::testing::ValuesIn(kCoverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Meshes wholly outside the view are not drawn either. At 5 ahead of the camera a unit
+// is about 34 pixels, so the view is about 6 units across there.
+class MeshOutsideTheView : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(MeshOutsideTheView, IsLeftOutOnlyWhenNoneOfItCanShow) { ExpectDrawn(GetParam(), false); }
+
+const CoverCase kOutsideCases[] = {
+    {"BesideTheViewIsLeftOut",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {-6, 0, 5}, kRed);
+       AddMesh(w, MeshKind::Box, {0, 6, 5}, kRed);
+     },
+     0,
+     {{5, 100, kClear}, {100, 195, kClear}}},
+    {"BehindTheCameraIsLeftOut",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {0, 0, -5}, kRed);
+     },
+     0,
+     {{100, 100, kClear}}},
+    // Its middle lies outside, its right end inside the view's left edge.
+    {"ReachingIntoTheViewIsDrawn",
+     [](World& w) {
+       AddMesh(w, MeshKind::Box, {-4.5f, 0, 5}, kRed)->size = {4, 1, 1};
+       AddMesh(w, MeshKind::Box, {-6, 0, 5}, kBlue);
+     },
+     1,
+     {{5, 100, kRed}, {60, 100, kClear}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeshOutsideTheView, ::testing::ValuesIn(kOutsideCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A picture drawn far smaller than it is shows its average, from mipmap levels made
