@@ -14,6 +14,8 @@ namespace cr {
 const TypeInfo* FindTypeInfo(std::type_index type);
 // `type` is `base` or derives from it (both registered).
 bool TypeIsA(const TypeInfo* type, const TypeInfo* base);
+// Some registered type other than `type` derives from it.
+bool TypeHasSubtypes(const TypeInfo* type);
 
 // The registered type of T, looked up once: types register before main runs, so the
 // first answer after that stays right. Null for a type that is not registered.
@@ -23,13 +25,23 @@ const TypeInfo* RegisteredType() {
   return type;
 }
 
-// `c` as a T, or nullptr when it is not one.
+// Whether any registered type derives from T; asked once, on the same terms.
+template <class T>
+bool RegisteredTypeHasSubtypes() {
+  static const bool has = TypeHasSubtypes(RegisteredType<T>());
+  return has;
+}
+
+// `c` as a T, or nullptr when it is not one. Most types looked for have no subtypes,
+// and then only T itself is one.
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>) {
     if (const TypeInfo* want = RegisteredType<T>())
-      if (const TypeInfo* have = c->Type())
-        return have == want || TypeIsA(have, want) ? static_cast<T*>(c) : nullptr;
+      if (const TypeInfo* have = c->Type()) {
+        if (have == want) return static_cast<T*>(c);
+        return RegisteredTypeHasSubtypes<T>() && TypeIsA(have, want) ? static_cast<T*>(c) : nullptr;
+      }
   }
   return dynamic_cast<T*>(c);
 }

@@ -106,6 +106,11 @@ const int* EnumInfo::ValueOf(const std::string& n) const {
 
 const TypeInfo* FindTypeInfo(std::type_index type) { return TypeRegistry::Get().Find(type); }
 bool TypeIsA(const TypeInfo* type, const TypeInfo* base) { return type->IsA(base); }
+bool TypeHasSubtypes(const TypeInfo* type) {
+  for (const TypeInfo* t : TypeRegistry::Get().All())
+    if (t != type && t->IsA(type)) return true;
+  return false;
+}
 const EnumInfo* FindEnumInfo(std::type_index type) { return TypeRegistry::Get().FindEnum(type); }
 std::string TypeNameOf(std::type_index type) {
   if (auto* t = TypeRegistry::Get().Find(type)) return t->name;
