@@ -48,7 +48,8 @@ bool Animator::IsStateRunning(size_t index) const {
   return IsActiveAndEnabled() && (s.whenBool.empty() || GetBool(s.whenBool));
 }
 
-void Animator::Move(const AnimatorState& s, const std::function<void(Transform&)>& fn) {
+template <class Fn>
+void Animator::Move(const AnimatorState& s, Fn&& fn) {
   auto apply = [&](Transform& t) {
     if (!s.applyToChildren) return fn(t);
     for (Transform* child : t.children()) fn(*child);

@@ -5,7 +5,6 @@
 // Simulate phase on scaled time.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,7 +58,9 @@ class Animator : public Component {
  private:
   // How far each state has gone: scroll offset inside the wrap, spin angle, bob cycles.
   std::vector<float> progress_;
-  void Move(const AnimatorState& s, const std::function<void(Transform&)>& fn);
+  // Applies `fn` to each Transform the state moves.
+  template <class Fn>
+  void Move(const AnimatorState& s, Fn&& fn);
 };
 
 }  // namespace cr
