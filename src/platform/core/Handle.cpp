@@ -4,21 +4,13 @@
 
 namespace cr {
 
-// Never freed: static objects of other files (the asset cache) may hold things that
-// unregister their handles while the program exits, after this file's statics would go.
-std::vector<HandleTable::Slot>& HandleTable::Slots() {
-  static auto* slots = new std::vector<Slot>(1);  // slot 0 stays empty
-  return *slots;
-}
-
-std::vector<uint32_t>& HandleTable::FreeList() {
-  static auto* free = new std::vector<uint32_t>();
-  return *free;
-}
-
 Handle HandleTable::Register(Trackable* target) {
-  auto& slots = Slots();
-  auto& free = FreeList();
+  if (!slots_) {
+    slots_ = new std::vector<Slot>(1);  // slot 0 stays empty
+    free_ = new std::vector<uint32_t>();
+  }
+  auto& slots = *slots_;
+  auto& free = *free_;
   const uint32_t index = TakeSlot(slots, free);
   Slot& s = slots[index];
   s.target = target;
@@ -27,11 +19,12 @@ Handle HandleTable::Register(Trackable* target) {
 }
 
 void HandleTable::Unregister(Handle h) {
-  auto& slots = Slots();
+  if (!slots_) return;
+  auto& slots = *slots_;
   if (h.index == 0 || h.index >= slots.size() || slots[h.index].generation != h.generation) return;
   slots[h.index].target = nullptr;
   ++slots[h.index].generation;  // dead handles never match again
-  FreeList().push_back(h.index);
+  free_->push_back(h.index);
 }
 
 }  // namespace cr

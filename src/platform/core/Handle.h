@@ -26,9 +26,9 @@ class HandleTable {
   static Handle Register(Trackable* target);
   static void Unregister(Handle h);
   static Trackable* Resolve(Handle h) {
-    auto& t = Slots();
-    if (h.index == 0 || h.index >= t.size()) return nullptr;
-    const Slot& s = t[h.index];
+    const std::vector<Slot>* t = slots_;
+    if (h.index == 0 || !t || h.index >= t->size()) return nullptr;
+    const Slot& s = (*t)[h.index];
     return s.generation == h.generation ? s.target : nullptr;
   }
 
@@ -37,8 +37,12 @@ class HandleTable {
     Trackable* target = nullptr;
     uint32_t generation = 0;
   };
-  static std::vector<Slot>& Slots();
-  static std::vector<uint32_t>& FreeList();
+  // Made by the first Register and never freed: static objects of other files (the
+  // asset cache) may hold things that unregister their handles while the program
+  // exits, after this file's statics would go. Null until then, so a look-up needs no
+  // guard for a first use.
+  static inline constinit std::vector<Slot>* slots_ = nullptr;
+  static inline constinit std::vector<uint32_t>* free_ = nullptr;
 };
 
 // Base of everything a Ref can point at. Not copyable: a copy would be a new thing.
