@@ -1,8 +1,8 @@
 #include "puzzle/clock/Timer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -64,9 +64,17 @@ void Timer::SetTimerUI() {
 std::string Timer::ClockText(float seconds) {
   const int minutes = int(std::floor(seconds / 60));
   const int rest = int(std::floor(std::fmod(seconds, 60.0f)));
+  // "%02d : %02d", written out by hand: the clock is set every frame.
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d : %02d", minutes, rest);
-  return buffer;
+  char* const end = buffer + sizeof buffer;
+  auto put = [end](char* at, int v) {
+    if (v >= 0 && v < 10) *at++ = '0';
+    return std::to_chars(at, end, v).ptr;
+  };
+  char* at = put(buffer, minutes);
+  for (char c : {' ', ':', ' '}) *at++ = c;
+  at = put(at, rest);
+  return std::string(buffer, at);
 }
 
 CR_REGISTER_TYPES(Timer) {
