@@ -3,6 +3,7 @@
 // and destroyed with Object::Destroy, which takes effect at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,8 +112,8 @@ class Object : public Trackable {
   bool live_ = false;  // owned by a world
   bool dead_ = false;  // destroyed: freed as soon as its whole tree has been through it
   World* world_ = nullptr;
-  size_t ownedIndex_ = 0;  // place in the world's list of owned objects
   int sceneId_ = 0;
+  uint32_t ownedIndex_ = 0;  // place in the world's list of owned objects
   Transform* transform_ = nullptr;  // components_[0]
   ComponentList components_;
 };

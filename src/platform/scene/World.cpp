@@ -20,7 +20,7 @@ void Walk(Object* o, Fn&& fn) {
 World::~World() { DestroyAllNow(); }
 
 void World::Own(std::unique_ptr<Object> o) {
-  o->ownedIndex_ = owned_.size();
+  o->ownedIndex_ = uint32_t(owned_.size());
   owned_.push_back(std::move(o));
 }
 
@@ -267,7 +267,7 @@ void World::Free(const std::vector<Object*>& objs) {
     Object* o = *it;
     if (Transform* p = o->transform().parent(); p && !p->object()->dead_)
       std::erase(p->children_, &o->transform());
-    firstHoleInOwned_ = std::min(firstHoleInOwned_, o->ownedIndex_);
+    firstHoleInOwned_ = std::min<size_t>(firstHoleInOwned_, o->ownedIndex_);
     owned_[o->ownedIndex_].reset();
   }
   holesInOwned_ += objs.size();
@@ -295,7 +295,7 @@ void World::Compact() {
       if (!owned_[from]) continue;
       if (to != from) {
         owned_[to] = std::move(owned_[from]);
-        owned_[to]->ownedIndex_ = to;
+        owned_[to]->ownedIndex_ = uint32_t(to);
       }
       ++to;
     }
