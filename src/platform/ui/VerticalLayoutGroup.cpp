@@ -90,36 +90,53 @@ void VerticalLayoutGroup::Rebuild() {
 }
 
 void VerticalLayoutGroup::ReadInputs(std::vector<uint32_t>& out) const {
-  out.clear();
-  auto put = [&out](float v) { out.push_back(std::bit_cast<uint32_t>(v)); };
+  // This runs for every group every frame, so the values are written through a pointer
+  // into room made for the most there can be, and each child's components are looked
+  // through once.
+  constexpr size_t kOwn = 1 + 5 + 2 + 10 + 11, kPerChild = 3 + 10 + 2;
+  const Transform::ChildList& children = transform().children();
+  out.resize(kOwn + kPerChild * children.size());
+  uint32_t* at = out.data();
+  auto put = [&at](float v) { *at++ = std::bit_cast<uint32_t>(v); };
   auto putVec = [&put](Vec2 v) { put(v.x), put(v.y); };
   auto putRect = [&putVec](const RectTransform& rt) {
     putVec(rt.anchorMin), putVec(rt.anchorMax), putVec(rt.pivot), putVec(rt.anchoredPosition),
         putVec(rt.sizeDelta);
   };
   auto* self = GetComponent<RectTransform>();
-  out.push_back(self && IsActiveAndEnabled());
-  if (out.back() == 0) return;
+  *at++ = self && IsActiveAndEnabled();
+  if (at[-1] == 0) {
+    out.resize(1);
+    return;
+  }
   for (float v : {padding.left, padding.right, padding.top, padding.bottom, spacing}) put(v);
-  out.push_back(uint32_t(childAlignment));
-  out.push_back(controlChildWidth | controlChildHeight << 1 | childForceExpandHeight << 2 |
-                fitContentHeight << 3);
+  *at++ = uint32_t(childAlignment);
+  *at++ = controlChildWidth | controlChildHeight << 1 | childForceExpandHeight << 2 | fitContentHeight << 3;
   putRect(*self);
   const RectTransform::Frame parent = RectTransform::ParentFrameOf(object());
   putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.linear[0]), putVec(parent.linear[1]),
       putVec(parent.offset), put(parent.unitScale);
-  for (Transform* child : transform().children()) {
+  for (Transform* child : children) {
     Object* o = child->object();
-    out.push_back(o->handle().index);
-    out.push_back(o->handle().generation);
-    auto* rt = o->GetComponent<RectTransform>();
-    auto* le = o->GetComponent<LayoutElement>();
-    auto* canvas = o->GetComponent<Canvas>();
-    out.push_back(bool(rt) | o->IsActiveInHierarchy() << 1 | bool(le) << 2 | (le && le->enabled()) << 3 |
-                  (le && le->ignoreLayout) << 4 | (canvas && canvas->enabled()) << 5);
+    *at++ = o->handle().index;
+    *at++ = o->handle().generation;
+    // The first of each kind, as GetComponent would find it.
+    RectTransform* rt = nullptr;
+    LayoutElement* le = nullptr;
+    Canvas* canvas = nullptr;
+    const Object::ComponentList& components = o->components();
+    for (size_t i = 1; i < components.size(); ++i) {
+      Component* c = components[i].get();
+      if (!rt && (rt = ComponentCast<RectTransform>(c))) continue;
+      if (!le && (le = ComponentCast<LayoutElement>(c))) continue;
+      if (!canvas) canvas = ComponentCast<Canvas>(c);
+    }
+    *at++ = bool(rt) | o->IsActiveInHierarchy() << 1 | bool(le) << 2 | (le && le->enabled()) << 3 |
+            (le && le->ignoreLayout) << 4 | (canvas && canvas->enabled()) << 5;
     if (rt) putRect(*rt);
     if (le) put(le->preferredHeight), put(le->flexibleHeight);
   }
+  out.resize(size_t(at - out.data()));
 }
 
 void VerticalLayoutGroup::RebuildIfChanged() {
