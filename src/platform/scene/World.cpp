@@ -261,8 +261,8 @@ void World::DestroyNow(Object* root) {
 }
 
 void World::Free(const std::vector<Object*>& objs) {
-  // Children first, each while its parent is still there. One the callbacks moved under
-  // an object that lives on leaves that object's children first.
+  // Children first, each while its parent is still there. One that a callback moved
+  // under an object that lives on is taken out of that object's children first.
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
     Object* o = *it;
     if (Transform* p = o->transform().parent(); p && !p->object()->dead_)
@@ -270,7 +270,6 @@ void World::Free(const std::vector<Object*>& objs) {
     firstHoleInOwned_ = std::min<size_t>(firstHoleInOwned_, o->ownedIndex_);
     owned_[o->ownedIndex_].reset();
   }
-  holesInOwned_ += objs.size();
 }
 
 void World::FlushDestroyed() {
@@ -288,7 +287,7 @@ void World::FlushDestroyed() {
 }
 
 void World::Compact() {
-  if (holesInOwned_) {
+  if (firstHoleInOwned_ != kNoHole) {
     // Only the objects that move down are touched.
     size_t to = firstHoleInOwned_;
     for (size_t from = to; from < owned_.size(); ++from) {
@@ -300,8 +299,7 @@ void World::Compact() {
       ++to;
     }
     owned_.resize(to);
-    holesInOwned_ = 0;
-    firstHoleInOwned_ = SIZE_MAX;
+    firstHoleInOwned_ = kNoHole;
   }
   if (holes_ > 64 && holes_ * 2 > order_.size()) {
     std::erase(order_, nullptr);
@@ -348,8 +346,7 @@ std::vector<Object*> World::Roots() const {
 
 std::vector<Handle> World::RootHandles() const {
   std::vector<Handle> out;
-  for (auto& o : owned_)
-    if (o && !o->transform().parent()) out.push_back(o->handle());
+  for (Object* r : Roots()) out.push_back(r->handle());
   return out;
 }
 

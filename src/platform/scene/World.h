@@ -3,6 +3,7 @@
 // order of Update.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -161,8 +162,8 @@ class World {
 
   Engine* engine_;
   std::vector<std::unique_ptr<Object>> owned_;  // null where one was freed, until Compact
-  size_t holesInOwned_ = 0;
-  size_t firstHoleInOwned_ = SIZE_MAX;
+  static constexpr size_t kNoHole = std::numeric_limits<size_t>::max();
+  size_t firstHoleInOwned_ = kNoHole;
   std::vector<Object*> spareList_;  // DestroyNow's, kept for its storage
   std::vector<Component*> order_;     // every component, in creation order
   std::vector<Component*> updaters_;  // those of them with an Update, in that order
