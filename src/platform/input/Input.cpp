@@ -149,6 +149,7 @@ std::vector<int> Input::ChannelsOf(const QueuedEvent& e) const {
 }
 
 void Input::ApplyQueue() {
+  if (queue_.empty()) return;  // most frames; the lists below cost allocations to make
   std::set<int> blocked;
   std::deque<QueuedEvent> waiting;
   // Events queued by handlers while this runs go to the next frame.
