@@ -203,7 +203,7 @@ void SceneRenderer::OrderRunsNearestFirst() {
     const Item& head = opaque_[begin];
     size_t end = begin + 1;
     while (end < opaque_.size() && opaque_[end].queue == head.queue && opaque_[end].layer == head.layer &&
-           opaque_[end].mesh == head.mesh && opaque_[end].texture == head.texture && opaque_[end].lit == head.lit)
+           head.DrawsWith(opaque_[end]))
       ++end;
     runs_.push_back({begin, end});
     begin = end;
@@ -234,9 +234,7 @@ void SceneRenderer::DrawMeshes(const std::vector<Item>& items, size_t first, con
   for (size_t begin = 0; begin < items.size();) {
     const Item& head = items[begin];
     size_t end = begin + 1;
-    while (end < items.size() && items[end].mesh == head.mesh && items[end].texture == head.texture &&
-           items[end].lit == head.lit)
-      ++end;
+    while (end < items.size() && head.DrawsWith(items[end])) ++end;
     // Untextured meshes skip the texture fetch, the dearest part of a software pixel.
     const bool textured = head.texture != textures_.white().id;
     GlProgram& program = meshPrograms_.Get((head.lit ? 1u : 0u) | (textured ? 2u : 0u));

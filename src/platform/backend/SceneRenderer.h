@@ -43,6 +43,8 @@ class SceneRenderer {
     int layer;    // the material's index on its renderer
     float depth;  // of its origin along the camera's view, for the draw order
     MeshInstance instance;
+    // Whether one instanced draw can take both: the same mesh, texture and lighting.
+    bool DrawsWith(const Item& o) const { return mesh == o.mesh && texture == o.texture && lit == o.lit; }
   };
   void Collect(Engine& engine, const Camera& camera, const std::vector<UiRect>& covered);
   void OrderRunsNearestFirst();
