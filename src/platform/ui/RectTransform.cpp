@@ -16,12 +16,24 @@ namespace {
 // Below this, a map's cross terms are rounding, not a turn.
 constexpr float kTurnEpsilon = 1e-5f;
 
-RectTransform::Frame ScreenFrame(float unitScale) {
+RectTransform::Area ScreenArea(float unitScale) {
+  return {{{0, 0}, {float(Screen::width()), float(Screen::height())}}, unitScale};
+}
+
+// What a world-space canvas lays its children out in: its own size, in canvas units.
+RectTransform::Area WorldArea(const Canvas& canvas) {
+  const auto* own = canvas.object()->GetComponent<RectTransform>();
+  return {{{0, 0}, own ? own->sizeDelta : Vec2(100, 100)}, 1};
+}
+
+RectTransform::Frame FrameOver(const RectTransform::Area& area) {
   RectTransform::Frame f;
-  f.rect = {{0, 0}, {float(Screen::width()), float(Screen::height())}};
-  f.unitScale = unitScale;
+  f.rect = area.rect;
+  f.unitScale = area.unitScale;
   return f;
 }
+
+RectTransform::Frame ScreenFrame(float unitScale) { return FrameOver(ScreenArea(unitScale)); }
 
 // A world-space canvas: its rect in canvas units, through its Transform into the world
 // and through the main camera onto the screen. The map is the camera's view of the
@@ -29,11 +41,10 @@ RectTransform::Frame ScreenFrame(float unitScale) {
 // a few units across); the depth plane is exact, as clip depth is linear across a plane
 // on the screen.
 RectTransform::Frame WorldFrame(const Canvas& canvas) {
-  RectTransform::Frame f;
+  RectTransform::Frame f = FrameOver(WorldArea(canvas));
   const auto* own = canvas.object()->GetComponent<RectTransform>();
-  const Vec2 size = own ? own->sizeDelta : Vec2(100, 100);
+  const Vec2 size = f.rect.max;
   const Vec2 pivot = own ? own->pivot : Vec2(0.5f, 0.5f);
-  f.rect = {{0, 0}, size};
   f.inWorld = true;
   const Camera* camera = Camera::main();
   if (!camera || size.x <= 0 || size.y <= 0) {
@@ -73,11 +84,57 @@ RectTransform::Frame RootFrame(const Canvas& canvas) {
   return canvas.IsWorldSpace() ? WorldFrame(canvas) : ScreenFrame(canvas.ScaleFactor());
 }
 
+RectTransform::Area RootArea(const Canvas& canvas) {
+  return canvas.IsWorldSpace() ? WorldArea(canvas) : ScreenArea(canvas.ScaleFactor());
+}
+
+const Canvas* RootCanvasOn(const Object* o) {
+  auto* canvas = o->GetComponent<Canvas>();
+  return canvas && canvas->enabled() && canvas->IsRoot() ? canvas : nullptr;
+}
+
 // The whole screen (or a world-space canvas's plane), when `o` holds a root canvas.
 std::optional<RectTransform::Frame> RootCanvasFrame(const Object* o) {
-  auto* canvas = o->GetComponent<Canvas>();
-  if (!canvas || !canvas->enabled() || !canvas->IsRoot()) return std::nullopt;
-  return RootFrame(*canvas);
+  if (const Canvas* canvas = RootCanvasOn(o)) return RootFrame(*canvas);
+  return std::nullopt;
+}
+
+std::optional<RectTransform::Area> RootCanvasArea(const Object* o) {
+  if (const Canvas* canvas = RootCanvasOn(o)) return RootArea(*canvas);
+  return std::nullopt;
+}
+
+// What the element on `o` is laid out in: the nearest ancestor with a RectTransform, or
+// a root canvas met first; neither is the screen.
+struct LayoutParent {
+  const RectTransform* rect = nullptr;
+  const Canvas* canvas = nullptr;
+};
+LayoutParent LayoutParentOf(const Object* o) {
+  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
+    const Object* p = t->object();
+    if (auto* rt = p->GetComponent<RectTransform>()) return {rt, nullptr};
+    if (const Canvas* canvas = RootCanvasOn(p)) return {nullptr, canvas};
+  }
+  return {};
+}
+
+// Where an element with these anchors, pivot, position and size lies in a parent rect
+// (canvas scale `s`): its rect, and its pivot's point.
+struct Placing {
+  UiRect rect;
+  Vec2 pivotPoint;
+};
+Placing PlaceIn(const RectTransform& rt, const UiRect& parent, float s) {
+  const Vec2 p0 = parent.min, psize = parent.size();
+  const Vec2 a0 = p0 + rt.anchorMin * psize;
+  const Vec2 a1 = p0 + rt.anchorMax * psize;
+  const Vec2 size = (a1 - a0) + rt.sizeDelta * s;
+  Placing out;
+  out.pivotPoint = a0 + (a1 - a0) * rt.pivot + rt.anchoredPosition * s;
+  out.rect.min = out.pivotPoint - size * rt.pivot;
+  out.rect.max = out.rect.min + size;
+  return out;
 }
 
 }  // namespace
@@ -111,12 +168,9 @@ UiRect RectTransform::Frame::Placed(UiPlacement& placement) const {
 }
 
 RectTransform::Frame RectTransform::ParentFrameOf(const Object* o) {
-  for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
-    const Object* p = t->object();
-    if (auto* rt = p->GetComponent<RectTransform>()) return rt->ComputeFrame();
-    if (auto f = RootCanvasFrame(p)) return *f;
-  }
-  return ScreenFrame(1);
+  const LayoutParent parent = LayoutParentOf(o);
+  if (parent.rect) return parent.rect->ComputeFrame();
+  return parent.canvas ? RootFrame(*parent.canvas) : ScreenFrame(1);
 }
 
 RectTransform::Frame RectTransform::ChildFrameOf(const Object* o) {
@@ -132,15 +186,10 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
 }
 
 RectTransform::Frame RectTransform::ComputeFrame(const Frame& parent) const {
-  const float s = parent.unitScale;
-  const Vec2 p0 = parent.rect.min, psize = parent.rect.size();
-  const Vec2 a0 = p0 + anchorMin * psize;
-  const Vec2 a1 = p0 + anchorMax * psize;
-  const Vec2 size = (a1 - a0) + sizeDelta * s;
-  const Vec2 pivotPos = a0 + (a1 - a0) * pivot + anchoredPosition * s;
+  const Placing placed = PlaceIn(*this, parent.rect, parent.unitScale);
+  const Vec2 pivotPos = placed.pivotPoint;
   Frame f = parent;
-  f.rect.min = pivotPos - size * pivot;
-  f.rect.max = f.rect.min + size;
+  f.rect = placed.rect;
   // This element's own scale and turn about its pivot, under its parent's map: the
   // rotation's x and y axes as they fall on the screen's plane.
   const Vec3 scale = transform().localScale();
@@ -151,18 +200,30 @@ RectTransform::Frame RectTransform::ComputeFrame(const Frame& parent) const {
   return f;
 }
 
+RectTransform::Area RectTransform::ParentAreaOf(const Object* o) {
+  const LayoutParent parent = LayoutParentOf(o);
+  if (parent.rect) return parent.rect->ComputeArea();
+  return parent.canvas ? RootArea(*parent.canvas) : ScreenArea(1);
+}
+
+RectTransform::Area RectTransform::ComputeArea() const {
+  if (auto a = RootCanvasArea(object())) return *a;
+  const Area parent = ParentAreaOf(object());
+  return {PlaceIn(*this, parent.rect, parent.unitScale).rect, parent.unitScale};
+}
+
 UiRect RectTransform::GetScreenRect() const {
   const Frame f = ComputeFrame();
   return f.ToScreen(f.rect);
 }
 
 Vec2 RectTransform::SizeInUnits() const {
-  const Frame f = ComputeFrame();
-  return f.rect.size() / f.unitScale;
+  const Area a = ComputeArea();
+  return a.rect.size() / a.unitScale;
 }
 
 Vec2 RectTransform::ParentSizeInUnits() const {
-  const Frame parent = ParentFrameOf(object());
+  const Area parent = ParentAreaOf(object());
   return parent.rect.size() / parent.unitScale;
 }
 

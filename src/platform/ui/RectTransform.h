@@ -73,6 +73,18 @@ class RectTransform : public Component {
   Frame ComputeFrame() const;
   // The same, under its parent's frame when that is already known (walking down a tree).
   Frame ComputeFrame(const Frame& parent) const;
+
+  // A frame's rect and canvas scale alone, without its map to the screen: all that sizes
+  // depend on, since the scales and turns of the parents move a rect on the screen but
+  // never change its size in units. Each is the same as the rect and unitScale of the
+  // matching Frame, and much cheaper to work out, which matters to layout that asks for
+  // sizes every frame.
+  struct Area {
+    UiRect rect;
+    float unitScale = 1;
+  };
+  Area ComputeArea() const;
+  static Area ParentAreaOf(const Object* o);
   // The frame children of `o` are laid out in (o's own, or the screen for a canvas).
   static Frame ChildFrameOf(const Object* o);
   // The frame the element on `o` is laid out in: that of the nearest ancestor that is a

@@ -68,9 +68,8 @@ std::optional<UiHit> UiSystem::HitTest(Vec2 pixel) {
 void UiSystem::UpdateLayout() {
   // The groups under a root canvas (groups of different canvases do not touch each
   // other's rects, so one pass over them all lays out each canvas as RebuildAll would).
-  std::vector<VerticalLayoutGroup*> groups;
-  for (VerticalLayoutGroup* g : Engine::Get().world().FindComponents<VerticalLayoutGroup>())
-    if (Canvas::RootOf(g->object())) groups.push_back(g);
+  std::vector<VerticalLayoutGroup*> groups = Engine::Get().world().FindComponents<VerticalLayoutGroup>();
+  std::erase_if(groups, [](const VerticalLayoutGroup* g) { return !Canvas::RootOf(g->object()); });
   VerticalLayoutGroup::RebuildChanged(std::move(groups));
 }
 

@@ -24,11 +24,16 @@ int Depth(const Object* o) {
   return d;
 }
 
+// Deepest first; groups at one depth keep their order. The layout sorts its groups every
+// frame and there are only ever a few, so this sorts by insertion, with no buffer beyond
+// the depths.
 void SortDeepestFirst(std::vector<VerticalLayoutGroup*>& groups) {
+  if (groups.size() < 2) return;
   std::vector<std::pair<int, VerticalLayoutGroup*>> byDepth;
+  byDepth.reserve(groups.size());
   for (VerticalLayoutGroup* g : groups) byDepth.emplace_back(Depth(g->object()), g);
-  std::stable_sort(byDepth.begin(), byDepth.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 1; i < byDepth.size(); ++i)
+    for (size_t j = i; j > 0 && byDepth[j - 1].first < byDepth[j].first; --j) std::swap(byDepth[j - 1], byDepth[j]);
   for (size_t i = 0; i < groups.size(); ++i) groups[i] = byDepth[i].second;
 }
 
@@ -93,7 +98,7 @@ void VerticalLayoutGroup::ReadInputs(std::vector<uint32_t>& out) const {
   // This runs for every group every frame, so the values are written through a pointer
   // into room made for the most there can be, and each child's components are looked
   // through once.
-  constexpr size_t kOwn = 1 + 5 + 2 + 10 + 11, kPerChild = 3 + 10 + 2;
+  constexpr size_t kOwn = 1 + 5 + 2 + 10 + 5, kPerChild = 3 + 10 + 2;
   const Transform::ChildList& children = transform().children();
   out.resize(kOwn + kPerChild * children.size());
   uint32_t* at = out.data();
@@ -113,9 +118,10 @@ void VerticalLayoutGroup::ReadInputs(std::vector<uint32_t>& out) const {
   *at++ = uint32_t(childAlignment);
   *at++ = controlChildWidth | controlChildHeight << 1 | childForceExpandHeight << 2 | fitContentHeight << 3;
   putRect(*self);
-  const RectTransform::Frame parent = RectTransform::ParentFrameOf(object());
-  putVec(parent.rect.min), putVec(parent.rect.max), putVec(parent.linear[0]), putVec(parent.linear[1]),
-      putVec(parent.offset), put(parent.unitScale);
+  // Of its parent, only what sizes depend on: the parent's scale and turn move the group
+  // and its children on the screen but change none of the values a rebuild sets.
+  const RectTransform::Area parent = RectTransform::ParentAreaOf(object());
+  putVec(parent.rect.min), putVec(parent.rect.max), put(parent.unitScale);
   for (Transform* child : children) {
     Object* o = child->object();
     *at++ = o->handle().index;

@@ -151,6 +151,39 @@ const OutOfSightCase kOutOfSight[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WorldCanvasOutOfSight, ::testing::ValuesIn(kOutOfSight), test::NameOfCase());
 
+// Layout asks for sizes alone (an element's area), and gets them without the map to the
+// screen. They must be the very rects and scales of the full frames, through turned and
+// scaled parents, objects without a rect, a nested canvas and a world-space canvas.
+TEST_F(WorldUiTest, AnElementsAreaIsTheRectAndScaleOfItsFrame) {
+  Canvas* overlay = MakeCanvas("Overlay");
+  overlay->referenceResolution = {1080, 1920};
+  RectTransform* panel = MakeRect("Panel", overlay->object(), {400, 700}, {300, 500});
+  panel->transform().SetLocalEulerAngles({20, 0, 30});
+  panel->transform().SetLocalScale({1.5f, 0.8f, 1});
+  Object* plain = h.world().NewObject("Plain", &panel->transform());
+  RectTransform* stretched = MakeRect("Stretched", plain, {0, 0}, {0, 0});
+  stretched->Set({0.1f, 0.2f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {12, -7}, {-20, 30});
+  RectTransform* nested = MakeRect("Nested canvas", stretched->object(), {50, 60}, {80, 90});
+  nested->object()->AddComponent<Canvas>();
+  RectTransform* inNested = MakeRect("In nested", nested->object(), {10, 20}, {30, 40});
+  Canvas* label = MakeWorldCanvas("Label", {1, 0, 10});
+  RectTransform* onLabel = MakeRect("On label", label->object(), {0, 0}, {0, 0});
+  onLabel->Set({0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {5, 5}, {-10, 0});
+
+  for (RectTransform* rt : {panel, stretched, nested, inNested, label->GetComponent<RectTransform>(), onLabel}) {
+    const std::string& name = rt->object()->name();
+    const RectTransform::Frame frame = rt->ComputeFrame();
+    const RectTransform::Area area = rt->ComputeArea();
+    EXPECT_EQ(area.rect, frame.rect) << name;
+    EXPECT_EQ(area.unitScale, frame.unitScale) << name;
+    const RectTransform::Frame parentFrame = RectTransform::ParentFrameOf(rt->object());
+    const RectTransform::Area parentArea = RectTransform::ParentAreaOf(rt->object());
+    EXPECT_EQ(parentArea.rect, parentFrame.rect) << name;
+    EXPECT_EQ(parentArea.unitScale, parentFrame.unitScale) << name;
+  }
+  EXPECT_EQ(stretched->SizeInUnits(), Vec2(0.8f * 300 - 20, 0.5f * 500 + 30)) << "the parent's scale is no size";
+}
+
 TEST_F(WorldUiTest, WorldCanvasesLieUnderEveryOverlayWhateverTheirSortingOrder) {
   Canvas* world = MakeWorldCanvas("World", {0, 0, 10});
   world->sortingOrder = 50;
