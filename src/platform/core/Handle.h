@@ -61,10 +61,11 @@ class Trackable {
 
 }  // namespace cr
 
-// So handles can key the look-ups by owner (a component's routines and calls).
+// So handles can key the look-ups by owner (a component's routines and calls). No two
+// live handles share a slot, so the slot alone tells them apart; and handles made one
+// after another then fall in neighbouring buckets, so walking many in the order they
+// were made (tearing down a scene) walks the table in order, not at random.
 template <>
 struct std::hash<cr::Handle> {
-  size_t operator()(const cr::Handle& h) const noexcept {
-    return std::hash<uint64_t>{}((uint64_t(h.generation) << 32) | h.index);
-  }
+  size_t operator()(const cr::Handle& h) const noexcept { return h.index; }
 };
