@@ -110,7 +110,7 @@ void Scheduler::Destroy(uint64_t record) {
   const Handle owner = r->owner;
   r->root = {};
   freeRecords_.push_back(uint32_t(record));
-  EraseId(routinesOf_, owner, record);
+  if (owner) EraseId(routinesOf_, owner, record);  // none: its owner's list went first
   ++stale_;
   // Destroying the root frame destroys the child routines it awaits.
   if (root) root.destroy();
@@ -130,7 +130,10 @@ void Scheduler::StopAllOf(Handle owner) {
   // the list while it is walked.
   const IdList ids = std::move(it->second);
   routinesOf_.erase(it);
-  ids.ForEach([this](uint64_t id) { Stop({id}); });
+  ids.ForEach([this](uint64_t id) {
+    if (Record* r = FindRecord(id)) r->owner = {};
+    Stop({id});
+  });
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {

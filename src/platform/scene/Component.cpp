@@ -39,6 +39,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                "\": the object is inactive");
     return {};
   }
+  scheduled_ = true;
   return Engine::Get().scheduler().Start(handle(), std::move(routine));
 }
 
@@ -51,6 +52,7 @@ void Component::StopAllRoutines() {
 }
 
 void Component::CallLater(std::string_view method, float delay) {
+  scheduled_ = true;
   Engine::Get().scheduler().CallLater(handle(), std::string(method), delay, &CallRegisteredMethod);
 }
 

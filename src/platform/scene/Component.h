@@ -75,6 +75,9 @@ class Component : public Trackable {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool removing_ = false;
+  // It started a routine or a delayed call at some time, so the scheduler may hold work
+  // for it; the many that never did are retired without asking.
+  bool scheduled_ = false;
   size_t orderIndex_ = size_t(-1);   // place in the world's creation order
   size_t updateIndex_ = size_t(-1);  // place in the world's update order
 };

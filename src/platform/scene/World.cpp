@@ -130,7 +130,7 @@ void World::DeactivateTree(Object* root) {
     auto* c = static_cast<Component*>(HandleTable::Resolve(h));
     if (!c) continue;
     // Routines die with their object's activity, even on a disabled component.
-    if (engine_) engine_->scheduler().StopAllOf(h);
+    if (engine_ && c->scheduled_) engine_->scheduler().StopAllOf(h);
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
@@ -205,7 +205,7 @@ void World::QueueDestroy(Component* c) {
 }
 
 void World::Retire(Component* c) {
-  if (engine_) {
+  if (engine_ && c->scheduled_) {
     engine_->scheduler().StopAllOf(c->handle());
     engine_->scheduler().CancelCalls(c->handle(), {});
   }
