@@ -20,9 +20,9 @@ RectTransform::Area ScreenArea(float unitScale) {
   return {{{0, 0}, {float(Screen::width()), float(Screen::height())}}, unitScale};
 }
 
-// What a world-space canvas lays its children out in: its own size, in canvas units.
-RectTransform::Area WorldArea(const Canvas& canvas) {
-  const auto* own = canvas.object()->GetComponent<RectTransform>();
+// What a world-space canvas lays its children out in: its own size (`own`, its rect, if
+// any), in canvas units.
+RectTransform::Area WorldArea(const RectTransform* own) {
   return {{{0, 0}, own ? own->sizeDelta : Vec2(100, 100)}, 1};
 }
 
@@ -41,8 +41,8 @@ RectTransform::Frame ScreenFrame(float unitScale) { return FrameOver(ScreenArea(
 // a few units across); the depth plane is exact, as clip depth is linear across a plane
 // on the screen.
 RectTransform::Frame WorldFrame(const Canvas& canvas) {
-  RectTransform::Frame f = FrameOver(WorldArea(canvas));
   const auto* own = canvas.object()->GetComponent<RectTransform>();
+  RectTransform::Frame f = FrameOver(WorldArea(own));
   const Vec2 size = f.rect.max;
   const Vec2 pivot = own ? own->pivot : Vec2(0.5f, 0.5f);
   f.inWorld = true;
@@ -85,7 +85,8 @@ RectTransform::Frame RootFrame(const Canvas& canvas) {
 }
 
 RectTransform::Area RootArea(const Canvas& canvas) {
-  return canvas.IsWorldSpace() ? WorldArea(canvas) : ScreenArea(canvas.ScaleFactor());
+  return canvas.IsWorldSpace() ? WorldArea(canvas.object()->GetComponent<RectTransform>())
+                               : ScreenArea(canvas.ScaleFactor());
 }
 
 const Canvas* RootCanvasOn(const Object* o) {
