@@ -43,7 +43,7 @@ RectTransform::Frame ScreenFrame(float unitScale) { return FrameOver(ScreenArea(
 RectTransform::Frame WorldFrame(const Canvas& canvas) {
   const auto* own = canvas.object()->GetComponent<RectTransform>();
   RectTransform::Frame f = FrameOver(WorldArea(own));
-  const Vec2 size = f.rect.max;
+  const Vec2 size = f.rect.size();
   const Vec2 pivot = own ? own->pivot : Vec2(0.5f, 0.5f);
   f.inWorld = true;
   const Camera* camera = Camera::main();
