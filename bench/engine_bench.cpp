@@ -4,6 +4,13 @@
 // measured in the same iterations, at most 2); 100 objects with routines made and
 // destroyed in a frame among 100,000 cost little more than a frame without them
 // ("vsQuiet"); a 2,000-object scene file loads in at most 20 ms.
+//
+// Teardown is measured twice. Warm, as a game tears down a scene it has just run: an
+// object's teardown reads about 0.65 KB, so the objects outgrow one cache level after
+// another, and the doubling at which they outgrow the part of the last-level cache
+// that this machine leaves us costs more than twice (which doubling that is moves
+// with the machine's load). From memory, with the caches emptied before each size:
+// both sizes start alike, so the ratio is how the work itself grows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,33 +61,57 @@ void AddSpinners(testing::Harness& h, int count, std::vector<Object*>* made = nu
   }
 }
 
+// Writes over more memory than the caches hold, so nothing measured next is in them.
+void EmptyCaches() {
+  static std::vector<char> junk(std::size_t(96) << 20);
+  for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = char(junk[i] + 1);
+  benchmark::ClobberMemory();
+}
+
+enum class Caches { Warm, Empty };
+
 // Seconds to destroy `count` objects that each own a waiting routine, up to the end of
 // the frame that frees them.
-double TearDown(int count) {
+double TearDown(int count, Caches caches) {
   testing::Harness h;
   std::vector<Object*> objects;
   AddSpinners(h, count, &objects);
   h.Step();
+  if (caches == Caches::Empty) EmptyCaches();
   const auto start = Clock::now();
   for (Object* o : objects) Object::Destroy(o);
   h.Step();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void TearDownObjectsWithRoutines(benchmark::State& state) {
+void TearDownPerDoubling(benchmark::State& state, Caches caches) {
   const int n = int(state.range(0));
   double full = 0, half = 0;
   for (auto _ : state) {
-    half += TearDown(n / 2);
-    const double t = TearDown(n);
+    half += TearDown(n / 2, caches);
+    const double t = TearDown(n, caches);
     full += t;
     state.SetIterationTime(t);
   }
   state.counters["perDoubling"] = full / half;
 }
+
+void TearDownObjectsWithRoutines(benchmark::State& state) { TearDownPerDoubling(state, Caches::Warm); }
 BENCHMARK(TearDownObjectsWithRoutines)
     ->RangeMultiplier(2)
     ->Range(2 << 10, 16 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+void TearDownObjectsWithRoutinesFromMemory(benchmark::State& state) {
+  TearDownPerDoubling(state, Caches::Empty);
+}
+// Emptying the caches takes far longer than a teardown: a set number of turns keeps
+// the run short.
+BENCHMARK(TearDownObjectsWithRoutinesFromMemory)
+    ->RangeMultiplier(2)
+    ->Range(2 << 10, 16 << 10)
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
